@@ -1,0 +1,13 @@
+# Fails when the engine layer includes game code: platform sits below everything else.
+file(GLOB_RECURSE files ${ROOT}/src/platform/*.h ${ROOT}/src/platform/*.cpp)
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "#include \"(profile|menus|level|world|services|content|app)/")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "platform includes game code:\n${bad}")
+endif()
+message(STATUS "layering ok")
