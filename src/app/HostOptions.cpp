@@ -1,0 +1,72 @@
+// Parsing of the host's command line.
+#include "app/HostOptions.h"
+
+#include <charconv>
+
+namespace vg {
+
+const char* HostUsage() {
+  return "usage: vertigrade [options]\n"
+         "  --data-dir DIR     where the save files live (default: the user's data directory)\n"
+         "  --seed N           seed of the random generator (default 1)\n"
+         "  --script FILE      run the commands in FILE ('-' for standard input)\n"
+         "  --content FILE     authored game content to use instead of the built-in one\n"
+         "  --ads KEY=VALUE    ad network setting (repeatable), e.g. --ads interstitial=fill\n"
+         "  --scene NAME       start in this scene instead of the menu ('demo' shows the engine demo)\n"
+         "  --fps N            frames per second of the virtual clock (default 60)\n"
+         "  --verbose          print information lines of the log too\n"
+         "  --help             this text\n"
+         "Without --script, a terminal gets an interactive session and a pipe is read as a script.\n"
+         "Script commands: tap NAME | back | wait SECONDS | frames N | state | slide NAME VALUE |\n"
+         "                 expect PATH OP VALUE | quit   (lines starting with # are comments)\n";
+}
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc{} && p == end;
+}
+}  // namespace
+
+ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
+  HostOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return {std::nullopt, "--data-dir needs a directory"};
+    } else if (a == "--seed") {
+      if (!value(v) || !ParseNumber(v, o.seed)) return {std::nullopt, "--seed needs a whole number from 0 to 4294967295"};
+    } else if (a == "--script") {
+      if (!value(o.scriptFile) || o.scriptFile.empty()) return {std::nullopt, "--script needs a file"};
+    } else if (a == "--content") {
+      if (!value(o.contentFile) || o.contentFile.empty()) return {std::nullopt, "--content needs a file"};
+    } else if (a == "--ads") {
+      if (!value(v) || v.find('=') == std::string::npos) return {std::nullopt, "--ads needs KEY=VALUE"};
+      o.ads.push_back(v);
+    } else if (a == "--scene") {
+      if (!value(o.scene) || o.scene.empty()) return {std::nullopt, "--scene needs a scene name"};
+    } else if (a == "--fps") {
+      int fps = 0;
+      if (!value(v) || !ParseNumber(v, fps) || fps < 1 || fps > 1000)
+        return {std::nullopt, "--fps needs a whole number from 1 to 1000"};
+      o.frameSeconds = 1.0 / fps;
+    } else {
+      return {std::nullopt, "unknown argument '" + a + "'"};
+    }
+  }
+  return {o, {}};
+}
+
+}  // namespace vg

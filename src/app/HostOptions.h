@@ -1,0 +1,31 @@
+// Command-line options of the hosts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vg {
+
+struct HostOptions {
+  std::string dataDir;        // empty: the user's data directory
+  std::uint32_t seed = 1;
+  std::string scriptFile;     // empty: interactive on a terminal, else standard input; "-" is stdin
+  std::string contentFile;    // empty: the built-in content
+  std::vector<std::string> ads;  // ad network settings, "key=value"
+  std::string scene;          // start scene override (e.g. "demo")
+  double frameSeconds = 1.0 / 60.0;
+  bool verbose = false;       // also print information lines of the log
+  bool help = false;
+};
+
+struct ParsedOptions {
+  std::optional<HostOptions> options;
+  std::string error;  // set when options is empty
+};
+
+ParsedOptions ParseHostOptions(const std::vector<std::string>& args);
+const char* HostUsage();
+
+}  // namespace vg

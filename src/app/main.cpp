@@ -1,0 +1,66 @@
+// vertigrade: the headless host. Runs the game on a virtual clock, driven by a script or
+// by a player at a terminal.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/GameSetup.h"
+#include "app/HeadlessHost.h"
+#include "app/HostOptions.h"
+#include "app/ScriptRunner.h"
+
+int main(int argc, char** argv) {
+  using namespace vg;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const ParsedOptions parsed = ParseHostOptions(args);
+  if (!parsed.options) {
+    std::cerr << "vertigrade: " << parsed.error << "\n" << HostUsage();
+    return 2;
+  }
+  const HostOptions& options = *parsed.options;
+  if (options.help) {
+    std::cout << HostUsage();
+    return 0;
+  }
+
+  EngineSettings settings;
+  settings.seed = options.seed;
+  settings.persistentDataPath = options.dataDir;
+  settings.linkOpener = std::make_shared<SystemLinkOpener>();
+  Engine engine(settings);
+  std::error_code ec;
+  std::filesystem::create_directories(engine.persistentDataPath(), ec);
+  if (ec) {
+    std::cerr << "vertigrade: cannot create data directory " << engine.persistentDataPath() << ": "
+              << ec.message() << "\n";
+    return 2;
+  }
+  engine.log().AddSink([verbose = options.verbose](LogLevel level, std::string_view message) {
+    if (level != LogLevel::Info || verbose) std::cerr << "[" << ToString(level) << "] " << message << "\n";
+  });
+
+  HeadlessHost host(engine, options.frameSeconds);
+  const GameSetupResult setup = InstallGame(engine, host, options);
+  if (!setup.ok) {
+    std::cerr << "vertigrade: " << setup.error << "\n";
+    return 2;
+  }
+  engine.LoadScene(setup.startScene);
+  host.Frames(1);
+
+  ScriptRunner runner(host, std::cout, std::cerr);
+  if (options.scriptFile == "-" || (options.scriptFile.empty() && !isatty(STDIN_FILENO)))
+    return runner.RunScript(std::cin);
+  if (!options.scriptFile.empty()) {
+    std::ifstream file(options.scriptFile);
+    if (!file) {
+      std::cerr << "vertigrade: cannot read script " << options.scriptFile << "\n";
+      return 2;
+    }
+    return runner.RunScript(file);
+  }
+  return runner.RunInteractive(std::cin);
+}

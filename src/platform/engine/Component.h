@@ -1,0 +1,93 @@
+// A behaviour attached to a scene object. The engine calls the hooks below in the order
+// the game relies on: Awake when created (deferred while its object has never been
+// active), OnEnable on activation, Start once before its first frame, then FixedUpdate per
+// physics step, Update per frame and LateUpdate after all updates; OnDisable on
+// deactivation and OnDestroy on destruction.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
+namespace vg {
+
+class Engine;
+class GameObject;
+class Collider;
+
+struct Collision {
+  Ref<GameObject> gameObject;  // the other object
+  Ref<Collider> collider;      // the other collider
+  std::string tag;             // the other object's tag
+};
+
+// Identifies a running routine so that it can be stopped.
+struct RoutineId {
+  std::uint64_t value = 0;
+  explicit operator bool() const { return value != 0; }
+};
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  // Runs `method` of this component after `seconds` of game time. Never cancelled; runs
+  // even when the object has been deactivated meanwhile; dropped if the component is
+  // destroyed. The name is the operation's name, used in logs.
+  template <class C>
+  void Invoke(std::string_view name, void (C::*method)(), float seconds) {
+    C* self = static_cast<C*>(this);
+    ScheduleInvoke(name, [self, method] { (self->*method)(); }, seconds);
+  }
+  void ScheduleInvoke(std::string_view name, std::function<void()> call, float seconds);
+
+  // Starts a routine owned by this component: it runs at once up to its first wait and is
+  // then stepped once per frame. The engine stops it when the object is deactivated.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+
+  GameObject* owner_ = nullptr;  // the owning object outlives its components
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledNotified_ = false;  // OnEnable called without a matching OnDisable
+  bool destroyQueued_ = false;
+  std::size_t slot_ = 0;  // index in the engine's update list
+};
+
+}  // namespace vg

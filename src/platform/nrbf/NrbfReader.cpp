@@ -1,0 +1,409 @@
+// A record loop with an explicit stack of open objects; references are resolved after MessageEnd.
+#include "platform/nrbf/NrbfReader.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/nrbf/NrbfRecordType.h"
+#include "platform/nrbf/NrbfUtf8.h"
+
+namespace vg {
+namespace {
+
+struct Failure {
+  std::string message;
+};
+
+std::string hexByte(std::uint8_t b) {
+  static const char digits[] = "0123456789ABCDEF";
+  return std::string("0x") + digits[b >> 4] + digits[b & 15];
+}
+
+class Parser {
+ public:
+  Parser(std::span<const std::uint8_t> bytes, const NrbfMemberTypeResolver& resolver, const NrbfReadLimits& limits)
+      : bytes_(bytes), resolver_(resolver), limits_(limits) {}
+
+  NrbfGraph run() {
+    if (bytes_.size() > limits_.maxInputBytes)
+      fail("stream of " + std::to_string(bytes_.size()) + " bytes exceeds the limit of " +
+           std::to_string(limits_.maxInputBytes));
+    graph_.values.reserve(std::min<std::size_t>(bytes_.size() / 4, 1u << 16));
+    graph_.objects.reserve(std::min<std::size_t>(bytes_.size() / 16, 1u << 14));
+    if (bytes_.empty()) fail("empty stream");
+    if (u8() != 0x00) fail("stream does not start with a serialization header");
+    const std::int32_t rootId = i32();
+    i32();  // header id: unused
+    const std::int32_t major = i32();
+    const std::int32_t minor = i32();
+    if (major != 1 || minor != 0)
+      fail("unsupported header version " + std::to_string(major) + "." + std::to_string(minor));
+
+    for (;;) {
+      if (!stack_.empty()) {
+        fillTop();
+        continue;
+      }
+      const std::size_t at = pos_;
+      const std::uint8_t type = u8();
+      if (type == 0x0B) break;
+      if (type == 0x0C) { library(); continue; }
+      if (type == 0x06) { stringRecord(); continue; }
+      if (!isObjectRecord(type)) unexpected(type, at, "at top level");
+      objectRecord(type, at);
+    }
+    if (pos_ != bytes_.size()) fail("unexpected data after MessageEnd at offset " + std::to_string(pos_));
+    resolve(rootId);
+    return std::move(graph_);
+  }
+
+ private:
+  struct Target {
+    enum class Kind : std::uint8_t { Object, String, Library } kind;
+    std::uint32_t index = 0;  // object index or library index
+    NrbfString text;
+  };
+  struct Pending {
+    std::uint32_t slot;
+    std::int32_t id;
+  };
+  struct Frame {
+    std::uint32_t object;
+    std::uint32_t next;
+  };
+
+  [[noreturn]] void fail(std::string message) { throw Failure{std::move(message)}; }
+  [[noreturn]] void truncated() { fail("truncated stream at offset " + std::to_string(pos_)); }
+  [[noreturn]] void unexpected(std::uint8_t type, std::size_t at, const char* where) {
+    if (type > 0x11) fail("unknown record type " + hexByte(type) + " at offset " + std::to_string(at));
+    fail("unexpected record " + hexByte(type) + " " + where + " at offset " + std::to_string(at));
+  }
+
+  std::size_t remaining() const { return bytes_.size() - pos_; }
+  void need(std::size_t n) {
+    if (remaining() < n) truncated();
+  }
+  std::uint8_t u8() {
+    need(1);
+    return bytes_[pos_++];
+  }
+  std::int32_t i32() {
+    need(4);
+    const std::uint32_t v = std::uint32_t(bytes_[pos_]) | std::uint32_t(bytes_[pos_ + 1]) << 8 |
+                            std::uint32_t(bytes_[pos_ + 2]) << 16 | std::uint32_t(bytes_[pos_ + 3]) << 24;
+    pos_ += 4;
+    return static_cast<std::int32_t>(v);
+  }
+
+  std::string str() {
+    const std::size_t at = pos_;
+    std::uint32_t length = 0;
+    for (int shift = 0;; shift += 7) {
+      if (shift > 28) fail("bad string length prefix at offset " + std::to_string(at));
+      const std::uint8_t b = u8();
+      if (shift == 28 && (b & 0xF8)) fail("bad string length prefix at offset " + std::to_string(at));
+      length |= std::uint32_t(b & 0x7F) << shift;
+      if (!(b & 0x80)) break;
+    }
+    if (length > limits_.maxStringBytes)
+      fail("string of " + std::to_string(length) + " bytes at offset " + std::to_string(at) + " exceeds the limit");
+    need(length);
+    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    pos_ += length;
+    if (!isValidUtf8(s)) fail("invalid UTF-8 in string at offset " + std::to_string(at));
+    return s;
+  }
+
+  NrbfPrimitive primitive(NrbfPrimitiveType type) {
+    const int size = nrbfPrimitiveSize(static_cast<std::uint8_t>(type));
+    need(static_cast<std::size_t>(size));
+    NrbfPrimitive p{type, 0};
+    for (int i = 0; i < size; ++i) p.bits |= std::uint64_t(bytes_[pos_ + i]) << (8 * i);
+    pos_ += static_cast<std::size_t>(size);
+    if (type == NrbfPrimitiveType::Boolean && p.bits > 1)
+      fail("bad Boolean value at offset " + std::to_string(pos_ - 1));
+    return p;
+  }
+
+  NrbfPrimitiveType primitiveType() {
+    const std::size_t at = pos_;
+    const std::uint8_t t = u8();
+    if (nrbfPrimitiveSize(t) == 0) fail("unsupported primitive type " + std::to_string(t) + " at offset " + std::to_string(at));
+    return static_cast<NrbfPrimitiveType>(t);
+  }
+
+  // Registers a positive or negative id; 0 and repeats are refused.
+  void defineId(std::int32_t id, Target target, std::size_t at) {
+    if (id == 0) fail("object id 0 at offset " + std::to_string(at));
+    if (!ids_.emplace(id, std::move(target)).second)
+      fail("duplicate id " + std::to_string(id) + " at offset " + std::to_string(at));
+  }
+
+  void library() {
+    const std::size_t at = pos_ - 1;
+    const std::int32_t id = i32();
+    std::string name = str();
+    defineId(id, {Target::Kind::Library, static_cast<std::uint32_t>(libraries_.size()), nullptr}, at);
+    libraries_.push_back(std::move(name));
+  }
+
+  const std::string& libraryName(std::int32_t id, std::size_t at) {
+    auto it = ids_.find(id);
+    if (it == ids_.end() || it->second.kind != Target::Kind::Library)
+      fail("library id " + std::to_string(id) + " at offset " + std::to_string(at) + " is not defined");
+    return libraries_[it->second.index];
+  }
+
+  NrbfString stringRecord() {
+    const std::size_t at = pos_ - 1;
+    const std::int32_t id = i32();
+    NrbfString s = makeNrbfString(str());
+    defineId(id, {Target::Kind::String, 0, s}, at);
+    return s;
+  }
+
+  static bool isObjectRecord(std::uint8_t type) {
+    return (type >= 0x01 && type <= 0x05) || type == 0x07 || (type >= 0x0F && type <= 0x11);
+  }
+
+  void checkSlots(std::uint64_t n) {
+    totalSlots_ += n;
+    if (totalSlots_ > limits_.maxTotalSlots) fail("stream holds more values than the limit allows");
+  }
+
+  std::uint32_t arrayLength(std::size_t at) {
+    const std::int32_t length = i32();
+    if (length < 0 || static_cast<std::uint32_t>(length) > limits_.maxArrayLength)
+      fail("array length " + std::to_string(length) + " at offset " + std::to_string(at) + " is out of range");
+    return static_cast<std::uint32_t>(length);
+  }
+
+  NrbfMemberType typeInfo(NrbfBinaryType kind, std::size_t at) {
+    NrbfMemberType t;
+    t.binaryType = kind;
+    switch (kind) {
+      case NrbfBinaryType::Primitive:
+      case NrbfBinaryType::PrimitiveArray:
+        t.primitive = primitiveType();
+        break;
+      case NrbfBinaryType::SystemClass:
+        t.typeName = str();
+        break;
+      case NrbfBinaryType::Class: {
+        t.typeName = str();
+        const std::int32_t lib = i32();
+        t.library = libraryName(lib, at);
+        break;
+      }
+      default:
+        break;
+    }
+    return t;
+  }
+
+  NrbfBinaryType binaryType(std::size_t at) {
+    const std::uint8_t b = u8();
+    if (b > 7) fail("bad member type " + std::to_string(b) + " at offset " + std::to_string(at));
+    return static_cast<NrbfBinaryType>(b);
+  }
+
+  // Reads ClassInfo, and MemberTypeInfo when the record has it; returns the object's id.
+  std::int32_t classInfo(NrbfClassInfo& info, bool withTypes, std::size_t at) {
+    const std::int32_t id = i32();
+    info.name = str();
+    const std::int32_t count = i32();
+    if (count < 0 || static_cast<std::uint32_t>(count) > limits_.maxMembers ||
+        static_cast<std::size_t>(count) > remaining())
+      fail("member count " + std::to_string(count) + " of class " + info.name + " is out of range");
+    info.memberNames.reserve(static_cast<std::size_t>(count));
+    std::unordered_set<std::string> seen;
+    for (std::int32_t i = 0; i < count; ++i) {
+      info.memberNames.push_back(str());
+      if (!seen.insert(info.memberNames.back()).second)
+        fail("duplicate member name " + info.memberNames.back() + " in class " + info.name);
+    }
+    if (withTypes) {
+      need(static_cast<std::size_t>(count));
+      std::vector<NrbfBinaryType> kinds;
+      kinds.reserve(static_cast<std::size_t>(count));
+      for (std::int32_t i = 0; i < count; ++i) kinds.push_back(binaryType(pos_));
+      info.memberTypes.reserve(kinds.size());
+      for (auto kind : kinds) info.memberTypes.push_back(typeInfo(kind, at));
+    }
+    return id;
+  }
+
+  void resolveTypes(NrbfClassInfo& info, std::size_t at) {
+    std::optional<std::vector<NrbfMemberType>> types;
+    if (resolver_) types = resolver_(info.name, info.memberNames);
+    if (!types || types->size() != info.memberNames.size())
+      fail("class " + info.name + " at offset " + std::to_string(at) + " has no member types and is not a known class");
+    info.memberTypes = std::move(*types);
+  }
+
+  // Creates the object of a class or array record and opens it for its values.
+  std::uint32_t objectRecord(std::uint8_t type, std::size_t at) {
+    if (stack_.size() >= limits_.maxDepth) fail("objects nested too deeply at offset " + std::to_string(at));
+    std::int32_t id = 0;
+    std::uint32_t index = 0;
+    if (type == 0x01) {
+      id = i32();
+      const std::int32_t metadataId = i32();
+      auto it = ids_.find(metadataId);
+      if (it == ids_.end() || it->second.kind != Target::Kind::Object ||
+          graph_.objects[it->second.index].kind != NrbfObject::Kind::Class)
+        fail("ClassWithId at offset " + std::to_string(at) + " refers to id " + std::to_string(metadataId) +
+             ", which is not a class read before it");
+      auto info = graph_.objects[it->second.index].classInfo;
+      checkSlots(info->memberNames.size());
+      index = graph_.addClass(std::move(info));
+    } else if (type >= 0x02 && type <= 0x05) {
+      auto info = std::make_shared<NrbfClassInfo>();
+      const bool withTypes = type == 0x04 || type == 0x05;
+      info->systemClass = type == 0x02 || type == 0x04;
+      id = classInfo(*info, withTypes, at);
+      if (!info->systemClass) info->library = libraryName(i32(), at);
+      if (!withTypes) resolveTypes(*info, at);
+      checkSlots(info->memberNames.size());
+      index = graph_.addClass(std::move(info));
+    } else {
+      id = i32();
+      auto element = std::make_shared<NrbfMemberType>();
+      std::uint32_t length = 0;
+      if (type == 0x07) {
+        const std::uint8_t shape = u8();
+        if (shape != 0) fail("unsupported array type " + std::to_string(shape) + " at offset " + std::to_string(at));
+        const std::int32_t rank = i32();
+        if (rank != 1) fail("unsupported array rank " + std::to_string(rank) + " at offset " + std::to_string(at));
+        length = arrayLength(at);
+        *element = typeInfo(binaryType(pos_), at);
+      } else {
+        length = arrayLength(at);
+        if (type == 0x0F) *element = NrbfMemberType::ofPrimitive(primitiveType());
+        else if (type == 0x10) element->binaryType = NrbfBinaryType::Object;
+        else element->binaryType = NrbfBinaryType::String;
+      }
+      if (element->binaryType == NrbfBinaryType::Primitive &&
+          std::uint64_t(length) * nrbfPrimitiveSize(static_cast<std::uint8_t>(element->primitive)) > remaining())
+        truncated();
+      checkSlots(length);
+      index = graph_.addArray(std::move(element), length);
+    }
+    defineId(id, {Target::Kind::Object, index, nullptr}, at);
+    if (graph_.objects[index].count > 0) stack_.push_back({index, 0});
+    return index;
+  }
+
+  // Reads the next value of the innermost open object.
+  void fillTop() {
+    Frame& frame = stack_.back();
+    const NrbfObject& object = graph_.objects[frame.object];
+    const bool isArray = object.kind == NrbfObject::Kind::Array;
+    const NrbfMemberType& type = isArray ? *object.elementType : object.classInfo->memberTypes[frame.next];
+    const std::uint32_t slot = object.first + frame.next;
+    std::uint32_t advance = 1;
+    if (type.binaryType == NrbfBinaryType::Primitive) {
+      graph_.values[slot] = primitive(type.primitive);
+    } else {
+      for (;;) {
+        const std::size_t at = pos_;
+        const std::uint8_t record = u8();
+        if (record == 0x0C) { library(); continue; }
+        if (record == 0x0A) break;
+        if (record == 0x0D || record == 0x0E) {
+          if (!isArray) unexpected(record, at, "in a class member");
+          const std::int64_t n = record == 0x0D ? u8() : i32();
+          if (n < 1 || n > std::int64_t(object.count - frame.next))
+            fail("null run of " + std::to_string(n) + " at offset " + std::to_string(at) + " overruns its array");
+          advance = static_cast<std::uint32_t>(n);
+        } else if (record == 0x06) {
+          graph_.values[slot] = stringRecord();
+        } else if (record == 0x09) {
+          pending_.push_back({slot, i32()});
+        } else if (record == 0x08) {
+          const NrbfPrimitiveType p = primitiveType();
+          graph_.values[slot] = primitive(p);
+        } else if (isObjectRecord(record)) {
+          // An object written inline as a value: the frame reference may move, so finish it first.
+          const std::uint32_t parent = frame.object;
+          if (++stack_.back().next == graph_.objects[parent].count) stack_.pop_back();
+          const std::uint32_t child = objectRecord(record, at);
+          graph_.values[slot] = NrbfRef{child};
+          return;
+        } else {
+          unexpected(record, at, "as a value");
+        }
+        break;
+      }
+    }
+    frame.next += advance;
+    if (frame.next == object.count) stack_.pop_back();
+  }
+
+  void resolve(std::int32_t rootId) {
+    for (const Pending& p : pending_) {
+      auto it = ids_.find(p.id);
+      if (it == ids_.end()) fail("unresolved reference to id " + std::to_string(p.id));
+      if (it->second.kind == Target::Kind::Object) graph_.values[p.slot] = NrbfRef{it->second.index};
+      else if (it->second.kind == Target::Kind::String) graph_.values[p.slot] = it->second.text;
+      else fail("reference to library id " + std::to_string(p.id));
+    }
+    auto it = ids_.find(rootId);
+    if (it == ids_.end() || it->second.kind != Target::Kind::Object)
+      fail("root id " + std::to_string(rootId) + " is not an object of the stream");
+    graph_.root = it->second.index;
+    checkAcyclic();
+  }
+
+  // Depth-first walk with an explicit stack; a back edge is a cycle.
+  void checkAcyclic() {
+    enum : std::uint8_t { Unseen, Open, Done };
+    std::vector<std::uint8_t> state(graph_.objects.size(), Unseen);
+    std::vector<Frame> walk{{graph_.root, 0}};
+    state[graph_.root] = Open;
+    while (!walk.empty()) {
+      Frame& f = walk.back();
+      const NrbfObject& o = graph_.objects[f.object];
+      if (f.next == o.count) {
+        state[f.object] = Done;
+        walk.pop_back();
+        continue;
+      }
+      const NrbfValue& v = graph_.values[o.first + f.next++];
+      if (const auto* r = std::get_if<NrbfRef>(&v)) {
+        if (state[r->object] == Open) fail("reference cycle in the object graph");
+        if (state[r->object] == Unseen) {
+          state[r->object] = Open;
+          walk.push_back({r->object, 0});
+        }
+      }
+    }
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  const NrbfMemberTypeResolver& resolver_;
+  const NrbfReadLimits& limits_;
+  std::size_t pos_ = 0;
+  NrbfGraph graph_;
+  std::unordered_map<std::int32_t, Target> ids_;
+  std::vector<std::string> libraries_;
+  std::vector<Pending> pending_;
+  std::vector<Frame> stack_;
+  std::uint64_t totalSlots_ = 0;
+};
+
+}  // namespace
+
+NrbfReadResult NrbfReader::read(std::span<const std::uint8_t> bytes, const NrbfMemberTypeResolver& resolver,
+                                const NrbfReadLimits& limits) {
+  NrbfReadResult result;
+  try {
+    result.graph = Parser(bytes, resolver, limits).run();
+  } catch (const Failure& f) {
+    result.error = f.message;
+  }
+  return result;
+}
+
+}  // namespace vg
