@@ -38,7 +38,7 @@ class SaveSchema {
   // exactly the members of `expected`. Accessors throw Error naming path and member.
   class View {
    public:
-    View(const NrbfGraph& graph, const NrbfValue& value, const NrbfClassInfo& expected, std::string path);
+    View(const NrbfGraph& graph, const NrbfValue& object, const NrbfClassInfo& expected, std::string path);
     std::int32_t int32(std::string_view member) const;
     float single(std::string_view member) const;
     bool boolean(std::string_view member) const;

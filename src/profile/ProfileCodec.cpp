@@ -1,0 +1,140 @@
+// The profile's classes as NRBF records, in the member order of the save file.
+#include "profile/ProfileCodec.h"
+
+#include "platform/nrbf/NrbfReader.h"
+#include "platform/nrbf/NrbfWriter.h"
+#include "profile/SaveSchema.h"
+
+namespace vg {
+namespace {
+
+NrbfMemberType i32() { return NrbfMemberType::ofPrimitive(NrbfPrimitiveType::Int32); }
+NrbfMemberType f32() { return NrbfMemberType::ofPrimitive(NrbfPrimitiveType::Single); }
+NrbfMemberType boolean() { return NrbfMemberType::ofPrimitive(NrbfPrimitiveType::Boolean); }
+
+struct Schema {
+  std::shared_ptr<const NrbfClassInfo> root = SaveSchema::classInfo(
+      "PlayerDataSerializeable",
+      {"PlayerGold", "PlayerCash", "Rank", "xpoints", "CarsList", "envioronmentList", "CurrentSelectedVehicle",
+       "LastUnlockedVehicle", "CurrentMode", "CurrentEnvironment", "SelectedControl", "isSoundOn", "isPromoClicked",
+       "currentSelectLevel", "isRateUSDone", "LastUnlockedLevel", "BestTime", "isNotFirstTime", "SensivityValue",
+       "isHighQuality"},
+      {i32(), i32(), i32(), i32(), NrbfMemberType::ofSystemClass(SaveSchema::listTypeName("PlayerCar")),
+       NrbfMemberType::ofSystemClass(SaveSchema::listTypeName("PlayerEnvironment")), i32(), i32(), i32(), i32(),
+       i32(), boolean(), boolean(), i32(), boolean(), i32(), f32(), boolean(), f32(), boolean()});
+  std::shared_ptr<const NrbfClassInfo> car = SaveSchema::classInfo(
+      "PlayerCar",
+      {"ID", "UnlockPrice", "UpgradePrice", "UpgradeLevel", "Speed", "Acceleration", "Control", "N2O", "isLocked",
+       "isFullyUpgraded"},
+      {i32(), i32(), i32(), i32(), f32(), f32(), f32(), f32(), boolean(), boolean()});
+  std::shared_ptr<const NrbfClassInfo> environment =
+      SaveSchema::classInfo("PlayerEnvironment", {"ID", "UnlockPrice", "isLocked"}, {i32(), i32(), boolean()});
+  std::shared_ptr<const NrbfClassInfo> carList = SaveSchema::listInfo("PlayerCar");
+  std::shared_ptr<const NrbfClassInfo> environmentList = SaveSchema::listInfo("PlayerEnvironment");
+  std::shared_ptr<const NrbfMemberType> carElement = SaveSchema::elementType("PlayerCar");
+  std::shared_ptr<const NrbfMemberType> environmentElement = SaveSchema::elementType("PlayerEnvironment");
+  NrbfMemberTypeResolver resolver = SaveSchema::resolver({root, car, environment, carList, environmentList});
+};
+
+const Schema& schema() {
+  static const Schema s;
+  return s;
+}
+
+NrbfValue I(std::int32_t v) { return NrbfPrimitive::ofInt32(v); }
+NrbfValue F(float v) { return NrbfPrimitive::ofSingle(v); }
+NrbfValue B(bool v) { return NrbfPrimitive::ofBoolean(v); }
+
+// Adds a list object, its element array and one object per entry; returns the list's index.
+template <typename T, typename Fill>
+std::uint32_t addList(NrbfGraph& g, const NrbfList<T>& list, const std::shared_ptr<const NrbfClassInfo>& listInfo,
+                      const std::shared_ptr<const NrbfMemberType>& element,
+                      const std::shared_ptr<const NrbfClassInfo>& entryInfo, Fill fill) {
+  const std::uint32_t listIndex = g.addClass(listInfo);
+  const std::uint32_t array = g.addArray(element, static_cast<std::uint32_t>(list.capacity()));
+  g.at(listIndex, 0) = NrbfRef{array};
+  g.at(listIndex, 1) = I(static_cast<std::int32_t>(list.size()));
+  g.at(listIndex, 2) = I(list.version());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::uint32_t entry = g.addClass(entryInfo);
+    fill(&g.values[g.objects[entry].first], list[i]);
+    g.at(array, static_cast<std::uint32_t>(i)) = NrbfRef{entry};
+  }
+  return listIndex;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ProfileCodec::encode(const PlayerDataSerializeable& p) {
+  const Schema& s = schema();
+  NrbfGraph g;
+  g.objects.reserve(5 + p.CarsList.size() + p.envioronmentList.size());
+  g.values.reserve(26 + static_cast<std::size_t>(p.CarsList.capacity()) + p.CarsList.size() * 10 +
+                   static_cast<std::size_t>(p.envioronmentList.capacity()) + p.envioronmentList.size() * 3);
+  g.root = g.addClass(s.root);
+  const std::uint32_t cars = addList(g, p.CarsList, s.carList, s.carElement, s.car, [](NrbfValue* v, const PlayerCar& c) {
+    v[0] = I(c.ID); v[1] = I(c.UnlockPrice); v[2] = I(c.UpgradePrice); v[3] = I(c.UpgradeLevel);
+    v[4] = F(c.Speed); v[5] = F(c.Acceleration); v[6] = F(c.Control); v[7] = F(c.N2O);
+    v[8] = B(c.isLocked); v[9] = B(c.isFullyUpgraded);
+  });
+  const std::uint32_t environments = addList(g, p.envioronmentList, s.environmentList, s.environmentElement,
+                                             s.environment, [](NrbfValue* v, const PlayerEnvironment& e) {
+    v[0] = I(e.ID); v[1] = I(e.UnlockPrice); v[2] = B(e.isLocked);
+  });
+  NrbfValue* v = &g.values[g.objects[g.root].first];
+  v[0] = I(p.PlayerGold); v[1] = I(p.PlayerCash); v[2] = I(p.Rank); v[3] = I(p.xpoints);
+  v[4] = NrbfRef{cars}; v[5] = NrbfRef{environments};
+  v[6] = I(p.CurrentSelectedVehicle); v[7] = I(p.LastUnlockedVehicle); v[8] = I(p.CurrentMode);
+  v[9] = I(p.CurrentEnvironment); v[10] = I(p.SelectedControl); v[11] = B(p.isSoundOn); v[12] = B(p.isPromoClicked);
+  v[13] = I(p.currentSelectLevel); v[14] = B(p.isRateUSDone); v[15] = I(p.LastUnlockedLevel); v[16] = F(p.BestTime);
+  v[17] = B(p.isNotFirstTime); v[18] = F(p.SensivityValue); v[19] = B(p.isHighQuality);
+  return NrbfWriter::write(g);
+}
+
+ProfileCodec::Decoded ProfileCodec::decode(std::span<const std::uint8_t> bytes) {
+  const Schema& s = schema();
+  NrbfReadResult read = NrbfReader::read(bytes, s.resolver);
+  if (!read.ok()) return {std::nullopt, "not a readable MS-NRBF stream: " + read.error};
+  const NrbfGraph& g = read.graph;
+  try {
+    const SaveSchema::View r(g, NrbfRef{g.root}, *s.root, "PlayerDataSerializeable");
+    PlayerDataSerializeable p;
+    p.PlayerGold = r.int32("PlayerGold");
+    p.PlayerCash = r.int32("PlayerCash");
+    p.Rank = r.int32("Rank");
+    p.xpoints = r.int32("xpoints");
+    std::vector<PlayerCar> cars;
+    std::int32_t capacity = 0, version = 0;
+    SaveSchema::readList(g, r.value("CarsList"), *s.car, "CarsList", [&](const SaveSchema::View& c) {
+      cars.push_back({c.int32("ID"), c.int32("UnlockPrice"), c.int32("UpgradePrice"), c.int32("UpgradeLevel"),
+                      c.single("Speed"), c.single("Acceleration"), c.single("Control"), c.single("N2O"),
+                      c.boolean("isLocked"), c.boolean("isFullyUpgraded")});
+    }, capacity, version);
+    p.CarsList = NrbfList<PlayerCar>::fromStream(std::move(cars), capacity, version);
+    std::vector<PlayerEnvironment> environments;
+    SaveSchema::readList(g, r.value("envioronmentList"), *s.environment, "envioronmentList",
+                         [&](const SaveSchema::View& e) {
+      environments.push_back({e.int32("ID"), e.int32("UnlockPrice"), e.boolean("isLocked")});
+    }, capacity, version);
+    p.envioronmentList = NrbfList<PlayerEnvironment>::fromStream(std::move(environments), capacity, version);
+    p.CurrentSelectedVehicle = r.int32("CurrentSelectedVehicle");
+    p.LastUnlockedVehicle = r.int32("LastUnlockedVehicle");
+    p.CurrentMode = r.int32("CurrentMode");
+    p.CurrentEnvironment = r.int32("CurrentEnvironment");
+    p.SelectedControl = r.int32("SelectedControl");
+    p.isSoundOn = r.boolean("isSoundOn");
+    p.isPromoClicked = r.boolean("isPromoClicked");
+    p.currentSelectLevel = r.int32("currentSelectLevel");
+    p.isRateUSDone = r.boolean("isRateUSDone");
+    p.LastUnlockedLevel = r.int32("LastUnlockedLevel");
+    p.BestTime = r.single("BestTime");
+    p.isNotFirstTime = r.boolean("isNotFirstTime");
+    p.SensivityValue = r.single("SensivityValue");
+    p.isHighQuality = r.boolean("isHighQuality");
+    return {std::move(p), {}};
+  } catch (const SaveSchema::Error& e) {
+    return {std::nullopt, e.what()};
+  }
+}
+
+}  // namespace vg

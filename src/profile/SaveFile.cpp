@@ -1,0 +1,59 @@
+// Save-file reading and writing for the stores, over DurableFile.
+#include "profile/SaveFile.h"
+
+#include <exception>
+
+#include "platform/files/PosixFileSystem.h"
+
+namespace vg {
+namespace {
+
+FileSystem* replacement = nullptr;
+
+std::string KeptPhrase(const DurableFile::LoadResult& result) {
+  return result.keptAs.empty() ? "it stays in place" : "it is kept as " + result.keptAs;
+}
+
+}  // namespace
+
+FileSystem& SaveFile::fileSystem() { return replacement ? *replacement : PosixFileSystem::Shared(); }
+
+void SaveFile::SetFileSystem(FileSystem* fileSystem) { replacement = fileSystem; }
+
+SaveFile::SaveFile(Log& log, const std::string& directory, const std::string& fileName)
+    : log_(log), path_(directory + fileName) {}
+
+bool SaveFile::Read(const DurableFile::Validator& decode) {
+  const DurableFile::LoadResult result = DurableFile(fileSystem()).Load(path_, decode);
+  using Status = DurableFile::LoadStatus;
+  if (result.status == Status::NoFile) return false;
+  log_.Info("Path " + path_);
+  switch (result.status) {
+    case Status::Loaded:
+      return true;
+    case Status::RecoveredFromBackup:
+      log_.Error("Save file " + path_ + " could not be read: " + result.reason + "; " + KeptPhrase(result) +
+                 ", and the previous save was restored");
+      return true;
+    case Status::Unreadable:
+    case Status::NoFile:
+      break;
+  }
+  log_.Error("Save file " + path_ + " could not be read: " + result.reason + "; " + KeptPhrase(result) +
+             ", and the defaults are used");
+  return false;
+}
+
+void SaveFile::Write(const std::function<std::vector<std::uint8_t>()>& encode) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = encode();
+  } catch (const std::exception& e) {
+    log_.Error("Save file " + path_ + " was not written: " + e.what());
+    return;
+  }
+  const FileStatus saved = DurableFile(fileSystem()).Save(path_, bytes);
+  if (!saved.ok()) log_.Error("Save file " + path_ + " was not written: " + saved.message);
+}
+
+}  // namespace vg

@@ -1,0 +1,41 @@
+// One save file of the game in the persistent data directory, shared by the two stores:
+// durable writes, recovery of a damaged file, and the stores' log lines.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/files/DurableFile.h"
+#include "platform/files/FileSystem.h"
+
+namespace vg {
+
+class SaveFile {
+ public:
+  // `fileName` starts with '/' and is appended to the directory as it is.
+  SaveFile(Log& log, const std::string& directory, const std::string& fileName);
+
+  const std::string& path() const { return path_; }
+
+  // Reads the file, or its backup when the file is damaged; `decode` keeps the decoded
+  // record and says why bytes cannot be used. False when there is no valid save: the caller
+  // then builds the defaults (a damaged file has been kept aside by then).
+  bool Read(const DurableFile::Validator& decode);
+  // Replaces the file with the bytes that `encode` gives; a failure is logged and leaves
+  // the previous file as it was.
+  void Write(const std::function<std::vector<std::uint8_t>()>& encode);
+
+  // The file system the stores use: the real one unless a test put another in place.
+  static FileSystem& fileSystem();
+  static void SetFileSystem(FileSystem* fileSystem);  // null restores the real one
+
+ private:
+  Log& log_;
+  std::string path_;
+};
+
+}  // namespace vg
