@@ -1,0 +1,100 @@
+// The headless host end to end: options, script commands, expectations and exit codes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/Expectation.h"
+#include "app/HostOptions.h"
+
+namespace vg {
+namespace {
+
+struct RunResult {
+  int exitCode;
+  std::string out;
+};
+
+RunResult RunHost(const std::string& args, const std::string& script) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vg-host-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto scriptPath = dir / "script.txt";
+  std::ofstream(scriptPath) << script;
+  const std::string cmd = std::string(VG_HOST_BINARY) + " --data-dir " + (dir / "data").string() + " " + args +
+                          " --script " + scriptPath.string() + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = pclose(pipe);
+  return {WEXITSTATUS(status), out};
+}
+
+TEST(HostScriptTest, DemoSceneRunsDelayedCallAndBlinks) {
+  const auto r = RunHost("--scene demo",
+                         "# the demo's bell rings one second of game time after the tap\n"
+                         "expect scene == \"demo\"\n"
+                         "expect texts.Demo/Title == \"Vertigrade engine demo\"\n"
+                         "tap Ring\n"
+                         "expect texts.Demo/Message == \"Ringing in 1 s...\"\n"
+                         "wait 0.5\n"
+                         "expect texts.Demo/Title absent\n"
+                         "wait 0.6\n"
+                         "expect texts.Demo/Message == \"Delayed call ran 1 time(s)\"\n"
+                         "expect buttons contains \"Demo/Ring\"\n"
+                         "state\n");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("\"scene\":\"demo\""), std::string::npos) << r.out;
+}
+
+TEST(HostScriptTest, FailuresExitWithTwoAndSayWhy) {
+  struct Case {
+    std::string args, script, message;
+  };
+  const Case cases[] = {
+      {"--scene demo", "expect scene == \"UIScene\"\n", "line 1: expect failed: scene is \"demo\""},
+      {"--scene demo", "tap Nowhere\n", "no visible, interactable button 'Nowhere'"},
+      {"--scene demo", "fly\n", "unknown command 'fly'"},
+      {"--scene demo", "wait -1\n", "wait needs seconds"},
+      {"--bogus", "", "unknown argument '--bogus'"},
+      {"--seed x", "", "--seed needs a whole number"},
+      {"--scene nowhere", "", "unknown scene 'nowhere'"},
+  };
+  for (const Case& k : cases) {
+    const auto r = RunHost(k.args, k.script);
+    EXPECT_EQ(r.exitCode, 2) << k.script << r.out;
+    EXPECT_NE(r.out.find(k.message), std::string::npos) << "wanted: " << k.message << "\ngot: " << r.out;
+  }
+}
+
+TEST(ExpectationTest, PathsOperatorsAndValues) {
+  const auto state = nlohmann::json::parse(
+      R"({"scene":"UIScene","profile":{"PlayerGold":500,"CarsList":[{"ID":1}]},"texts":{"Canvas/Main.Menu/Gold":"500"},"buttons":["A","B"]})");
+  struct Case {
+    const char* expr;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"scene == \"UIScene\"", true},
+      {"scene == UIScene", true},  // bare words are strings
+      {"profile.PlayerGold == 500", true},
+      {"profile.PlayerGold >= 501", false},
+      {"profile.PlayerGold < 501", true},
+      {"profile.CarsList[0].ID == 1", true},
+      {"profile.CarsList[1].ID == 1", false},
+      {"texts.\"Canvas/Main.Menu/Gold\" == \"500\"", true},
+      {"buttons contains \"B\"", true},
+      {"buttons contains \"C\"", false},
+      {"profile.Missing absent", true},
+      {"profile exists", true},
+      {"scene ~= x", false},
+  };
+  for (const Case& k : cases) EXPECT_EQ(CheckExpectation(state, k.expr).ok, k.ok) << k.expr;
+}
+
+}  // namespace
+}  // namespace vg
