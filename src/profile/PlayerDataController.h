@@ -1,0 +1,33 @@
+// The profile store: owns the player's profile for the whole run, loads it from
+// "GameState.Gd" when created (or builds it from the scene's defaults) and saves on request.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "profile/PlayerDataSerializeable.h"
+#include "profile/SaveFile.h"
+
+namespace vg {
+
+class PlayerDataController : public Component {
+ public:
+  static inline Ref<PlayerDataController> Instance;
+
+  PlayerDataSerializeable playerData;
+  Ref<GameObject> defaultPlayerDataObject;  // carries the PlayerData defaults
+  std::string fileName = "/GameState.Gd";
+
+  void Awake() override;
+
+  void Save();
+  void Load();
+  void LoadSaveDeafultData();
+
+ private:
+  SaveFile File();
+};
+
+}  // namespace vg
