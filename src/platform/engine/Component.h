@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
@@ -87,7 +88,27 @@ class Component : public Object {
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable called without a matching OnDisable
   bool destroyQueued_ = false;
-  std::size_t slot_ = 0;  // index in the engine's update list
+  // Which per-frame hooks the class overrides (bit i: FixedUpdate, Update, LateUpdate), so
+  // the frame loop only visits components that do work in that pass.
+  std::uint8_t hooks_ = 0b111;
+  std::size_t slot_ = 0;                  // index in the engine's component list
+  std::size_t hookSlots_[3] = {0, 0, 0};  // index in each per-hook list
 };
+
+// True when T keeps the base class's empty hook; an override, or one the check cannot see
+// (a private override), counts as work to do.
+template <class T>
+constexpr bool kKeepsFixedUpdate =
+    requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+template <class T>
+constexpr bool kKeepsUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+template <class T>
+constexpr bool kKeepsLateUpdate =
+    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+template <class T>
+constexpr std::uint8_t HooksOf() {
+  return static_cast<std::uint8_t>((kKeepsFixedUpdate<T> ? 0 : 1) | (kKeepsUpdate<T> ? 0 : 2) |
+                                   (kKeepsLateUpdate<T> ? 0 : 4));
+}
 
 }  // namespace vg

@@ -95,8 +95,7 @@ void Engine::DestroyNow(GameObject& object) {
     }
   for (GameObject* o : tree) {
     for (auto& c : o->components_) {
-      if (c->IsAlive() && c->slot_ < components_.size() && components_[c->slot_] == c.get())
-        components_[c->slot_] = nullptr;
+      if (c->IsAlive()) Unlist(*c);
       c->MarkDestroyed();
     }
     o->MarkDestroyed();
@@ -115,7 +114,7 @@ void Engine::DestroyComponentNow(Component& c) {
   }
   StopRoutinesOf(c);
   if (c.awoken_) c.OnDestroy();
-  if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
+  Unlist(c);
   c.MarkDestroyed();
   needsCompact_ = true;
 }
@@ -138,6 +137,11 @@ void Engine::Compact() {
   needsCompact_ = false;
   std::erase(components_, nullptr);
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+  for (int h = 0; h < 3; ++h) {
+    auto& list = hookLists_[h];
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->hookSlots_[h] = i;
+  }
   for (auto& o : objects_)
     if (o->IsAlive()) std::erase_if(o->components_, [](const auto& c) { return !c->IsAlive(); });
   std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
@@ -145,9 +149,24 @@ void Engine::Compact() {
 
 // ---- lifecycle dispatch ----------------------------------------------------
 
+void Engine::Unlist(Component& c) {
+  if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
+  for (int h = 0; h < 3; ++h) {
+    auto& list = hookLists_[h];
+    const std::size_t slot = c.hookSlots_[h];
+    if (slot < list.size() && list[slot] == &c) list[slot] = nullptr;
+  }
+  needsCompact_ = true;
+}
+
 void Engine::ComponentAttached(Component& c) {
   c.slot_ = components_.size();
   components_.push_back(&c);
+  for (int h = 0; h < 3; ++h)
+    if (c.hooks_ & (1u << h)) {
+      c.hookSlots_[h] = hookLists_[h].size();
+      hookLists_[h].push_back(&c);
+    }
   if (constructionDepth_ > 0) {
     deferredAwake_.emplace_back(c);
     return;
@@ -262,16 +281,10 @@ void Engine::RunFrame(double realDelta) {
   time_.deltaTime = static_cast<float>(gameDelta);
   RunPhysicsSteps();
 
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabledNotified_) c->Update();
-  }
+  RunHook(1);
   RunInvokes();
   StepRoutines();
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabledNotified_) c->LateUpdate();
-  }
+  RunHook(2);
 
   AdvanceBackgroundLoads();
   if (!pendingScene_.empty()) {
@@ -284,6 +297,20 @@ void Engine::RunFrame(double realDelta) {
   input_.EndFrame();
 }
 
+void Engine::RunHook(int hook) {
+  // Index loop: a hook may add components, which grows the list.
+  auto& list = hookLists_[hook];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || !c->enabledNotified_) continue;
+    switch (hook) {
+      case 0: c->FixedUpdate(); break;
+      case 1: c->Update(); break;
+      default: c->LateUpdate(); break;
+    }
+  }
+}
+
 void Engine::RunPhysicsSteps() {
   const float frameDelta = time_.deltaTime;
   while (time_.fixedDeltaTime > 0 && time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-7) {
@@ -291,10 +318,7 @@ void Engine::RunPhysicsSteps() {
     ++time_.fixedStepCount;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->enabledNotified_) c->FixedUpdate();
-    }
+    RunHook(0);
     if (physicsStepper_) physicsStepper_(time_.fixedDeltaTime);
     time_.inFixedStep = false;
   }

@@ -196,7 +196,10 @@ class Engine {
   int backgroundLoadFrames_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every object
-  std::vector<Component*> components_;                // update order; null slots compacted
+  std::vector<Component*> components_;                // creation order; null slots compacted
+  std::vector<Component*> hookLists_[3];              // FixedUpdate, Update, LateUpdate callers
+  void RunHook(int hook);
+  void Unlist(Component& c);
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> deferredAwake_;
   std::vector<GameObject*> pendingDestroy_;

@@ -67,6 +67,7 @@ class GameObject : public Object {
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    static_cast<Component&>(ref).hooks_ = HooksOf<T>();
     Attach(std::move(component));
     return ref;
   }
