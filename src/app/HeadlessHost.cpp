@@ -35,8 +35,9 @@ std::vector<T*> Matches(Engine& engine, std::string_view name, bool (*usable)(co
 }
 
 std::string Ambiguous(std::string_view name, const std::vector<std::string>& paths) {
-  std::string msg = "'" + std::string(name) + "' is ambiguous; use a path:";
-  for (const auto& p : paths) msg += " " + p;
+  std::string msg = "'";
+  msg.append(name).append("' is ambiguous; use a path:");
+  for (const auto& p : paths) msg.append(" ").append(p);
   return msg;
 }
 }  // namespace
