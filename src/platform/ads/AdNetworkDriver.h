@@ -1,0 +1,30 @@
+// Keeps the stand-in ad networks running: ticks them with the engine's real time every
+// frame, and shows their overlay as a text on screen while an advertisement is open, so
+// the host's screen and state show it.
+#pragma once
+
+#include <memory>
+
+#include "platform/ads/StandInAdNetwork.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace vg {
+
+class AdNetworkDriver : public Component {
+ public:
+  std::shared_ptr<StandInAdNetwork> network;
+  Ref<Text> overlayText;  // on a child object, active only while an overlay is open
+
+  void Start() override { Step(); }
+  void Update() override { Step(); }
+
+  // Creates a persistent object "AdNetwork" with the driver and its overlay text.
+  static AdNetworkDriver& Install(Engine& engine, std::shared_ptr<StandInAdNetwork> network);
+
+ private:
+  void Step();
+};
+
+}  // namespace vg
