@@ -46,7 +46,11 @@ class AdsManager : public Component {
   bool ShowResetAd();
 
   // Static state lives for the process; tests start from the initial values.
-  static void ResetStaticStateForTests();
+  static void ResetStaticStateForTests() {
+    Zone_ID = "rewardedVideo";
+    count = 2;
+    isUnLockLevel = false;
+  }
 
  private:
   bool DefaultPlacementReady() const;
