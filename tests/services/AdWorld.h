@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/MainMenuManager.h"
 #include "platform/ads/AdNetworkDriver.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/engine/Engine.h"
@@ -53,6 +54,19 @@ struct AdWorld {
       store->Save();
     }
     return *store;
+  }
+  // A menu controller with one object per screen and per popup.
+  MainMenuManager& AddMenu() {
+    Engine::ConstructionScope scope(engine);
+    GameObject& root = engine.CreateObject("Menu");
+    auto& menu = root.AddComponent<MainMenuManager>();
+    for (int i = 0; i < 4; ++i) menu.menusList.push_back(engine.CreateObject("Screen" + std::to_string(i), &root));
+    for (int i = 0; i < kSubMenuCount; ++i) {
+      GameObject& popup = engine.CreateObject("Popup" + std::to_string(i), &root);
+      popup.SetActive(false);
+      menu.subMenusList.push_back(popup);
+    }
+    return menu;
   }
   AdmobAds& AddAdapter(bool withSdk = true) {
     auto& adapter = engine.CreateObject("AdmobAds").AddComponent<AdmobAds>();
