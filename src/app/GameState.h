@@ -1,0 +1,22 @@
+// The game's parts of the host's state report: "menu" (screen, popup, history, exit
+// dialog), "profile" (every saved field), "statics" (the shared static state and flags),
+// "device" (volume, quality, control scheme) and "analytics" (events sent).
+#pragma once
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessHost.h"
+#include "platform/analytics/RecordingAnalyticsService.h"
+
+namespace vg {
+
+void AddGameStateProviders(HeadlessHost& host, std::shared_ptr<const RecordingAnalyticsService> analytics);
+
+nlohmann::json MenuState();
+nlohmann::json ProfileState();
+nlohmann::json StaticsState();
+nlohmann::json AnalyticsState(const RecordingAnalyticsService& analytics, std::size_t last);
+
+}  // namespace vg

@@ -1,0 +1,188 @@
+// The content loader: one reader per section, all reporting into one error list.
+#include "content/ContentLoader.h"
+
+#include <fstream>
+#include <limits>
+
+#include "content/ContentNode.h"
+
+namespace vg {
+namespace {
+
+constexpr std::int64_t kMaxPrice = std::numeric_limits<std::int32_t>::max();
+constexpr float kMaxStat = 100000.0f;
+
+void ReadProfile(const ContentNode& n, ProfileContent& p) {
+  p.PlayerGold = n["PlayerGold"].Int(0, kMaxPrice);
+  p.PlayerCash = n["PlayerCash"].Int(0, kMaxPrice);
+  std::int32_t expected = 1;
+  for (const ContentNode& c : n["CarsList"].Elements(1, 1000)) {
+    CarContent car;
+    car.ID = c["ID"].Int(1, 1000);
+    car.UnlockPrice = c["UnlockPrice"].Int(0, kMaxPrice);
+    car.UpgradePrice = c["UpgradePrice"].Int(0, kMaxPrice);
+    car.UpgradeLevel = c["UpgradeLevel"].Int(0, 1000);
+    car.Speed = c["Speed"].Float(0, kMaxStat);
+    car.Acceleration = c["Acceleration"].Float(0, kMaxStat);
+    car.Control = c["Control"].Float(0, kMaxStat);
+    car.N2O = c["N2O"].Float(0, kMaxStat);
+    car.isLocked = c["isLocked"].Bool();
+    car.isFullyUpgraded = c["isFullyUpgraded"].Bool();
+    // Car n is entry n - 1 everywhere; a list out of order would show one car's price on another.
+    if (c["ID"].exists() && car.ID != expected) c["ID"].Fail("expected " + std::to_string(expected) + " (cars are numbered in order from 1)");
+    ++expected;
+    p.CarsList.push_back(car);
+  }
+  expected = 1;
+  for (const ContentNode& e : n["envioronmentList"].Elements(1, 1000)) {
+    EnvironmentContent env;
+    env.ID = e["ID"].Int(1, 1000);
+    env.UnlockPrice = e["UnlockPrice"].Int(0, kMaxPrice);
+    env.isLocked = e["isLocked"].Bool();
+    if (e["ID"].exists() && env.ID != expected)
+      e["ID"].Fail("expected " + std::to_string(expected) + " (environments are numbered in order from 1)");
+    ++expected;
+    p.envioronmentList.push_back(env);
+  }
+}
+
+void ReadPromotions(const ContentNode& n, std::vector<PromotionContent>& out) {
+  for (const ContentNode& e : n.Elements(0, 1000)) {
+    PromotionContent p;
+    p.Id = e["Id"].Int(1, 1000);
+    p.gameLink = e["gameLink"].Link();
+    p.isPromoClicked = e["isPromoClicked"].Bool();
+    out.push_back(p);
+  }
+}
+
+void ReadPromoGames(const ContentNode& n, std::vector<PromoGameContent>& out) {
+  for (const ContentNode& e : n.Elements(0, 1000)) {
+    PromoGameContent g;
+    g.Name = e["Name"].String(256);
+    g.Icon = e["Icon"].String(256);
+    g.RectangleIcon = e["RectangleIcon"].NullableString(256);
+    g.BundleId = e["BundleId"].String(256);
+    out.push_back(g);
+  }
+}
+
+void ReadLinks(const ContentNode& n, LinksContent& l) {
+  l.storePage = n["storePage"].Link();
+  l.developerPage = n["developerPage"].Link();
+  l.facebookPage = n["facebookPage"].Link();
+  l.youtubeChannel = n["youtubeChannel"].Link();
+  l.appPageAddress = n["appPageAddress"].Link();
+  l.privacyPolicyText = n["privacyPolicyText"].String(65536);
+}
+
+void ReadRewards(const ContentNode& n, RewardsContent& r) {
+  r.congratsReward = n["congratsReward"].Int(0, 1000000);
+  r.levelUpReward = n["levelUpReward"].Int(0, 1000000);
+}
+
+void ReadGarage(const ContentNode& n, GarageContent& g) {
+  g.variant = n["variant"].OneOf({"main", "offroad"});
+  // A bar's fill is stat / maximum, so a maximum of 0 is refused.
+  g.MAX_SPEED = n["MAX_SPEED"].Float(0.001f, kMaxStat);
+  g.MAX_ACC = n["MAX_ACC"].Float(0.001f, kMaxStat);
+  g.MAX_CTRL = n["MAX_CTRL"].Float(0.001f, kMaxStat);
+  g.MAX_N2O = n["MAX_N2O"].Float(0.001f, kMaxStat);
+}
+
+void ReadLevels(const ContentNode& n, std::vector<EnvironmentLevelsContent>& out) {
+  std::int32_t expectedEnvironment = 1;
+  for (const ContentNode& e : n.Elements(1, 1000)) {
+    EnvironmentLevelsContent env;
+    env.environment = e["environment"].Int(1, 1000);
+    if (e["environment"].exists() && env.environment != expectedEnvironment)
+      e["environment"].Fail("expected " + std::to_string(expectedEnvironment) +
+                            " (environments are numbered in order from 1)");
+    ++expectedEnvironment;
+    std::int32_t expected = 1;
+    for (const ContentNode& l : e["levels"].Elements(1, 1000)) {
+      LevelContent level;
+      level.number = l["number"].Int(1, 1000);
+      if (l["number"].exists() && level.number != expected)
+        l["number"].Fail("expected " + std::to_string(expected) + " (levels are numbered in order from 1)");
+      ++expected;
+      level.time = l["time"].Float(0.001f, 100000.0f);
+      level.isTimedMission = l["isTimedMission"].Bool();
+      env.levels.push_back(level);
+    }
+    out.push_back(std::move(env));
+  }
+}
+
+void ReadAds(const ContentNode& n, nlohmann::json& ads) {
+  if (!n.exists()) return;
+  if (!n.raw()->is_object()) {
+    n.Fail(std::string("expected an object, found ") + n.raw()->type_name());
+    return;
+  }
+  ads = *n.raw();
+}
+
+// Rules between sections.
+void CrossCheck(const ContentNode& root, const GameContent& c) {
+  if (!c.levels.empty() && !c.profile.envioronmentList.empty() &&
+      c.levels.size() != c.profile.envioronmentList.size())
+    root["levels"].Fail("expected one entry per environment of profile.envioronmentList (" +
+                        std::to_string(c.profile.envioronmentList.size()) + "), found " +
+                        std::to_string(c.levels.size()));
+}
+
+}  // namespace
+
+std::string ContentResult::Message() const {
+  std::string m;
+  for (const std::string& e : errors) m += (m.empty() ? "" : "\n") + ("content: " + e);
+  return m;
+}
+
+ContentResult LoadContent(std::string_view text) {
+  ContentResult result;
+  if (text.size() > kMaxContentBytes) {
+    result.errors.push_back("(top): the content is larger than " + std::to_string(kMaxContentBytes) + " bytes");
+    return result;
+  }
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    result.errors.push_back("(top): not valid JSON: " + std::string(e.what()));
+    return result;
+  }
+  GameContent content;
+  const ContentNode root(&doc, "", result.errors);
+  if (!doc.is_object()) {
+    root.Fail(std::string("expected an object, found ") + doc.type_name());
+    return result;
+  }
+  ReadProfile(root["profile"], content.profile);
+  ReadPromotions(root["promotions"], content.promotions);
+  ReadPromoGames(root["promoGames"], content.promoGames);
+  ReadLinks(root["links"], content.links);
+  ReadRewards(root["rewards"], content.rewards);
+  ReadGarage(root["garage"], content.garage);
+  ReadLevels(root["levels"], content.levels);
+  ReadAds(root.Optional("ads"), content.ads);
+  CrossCheck(root, content);
+  if (result.errors.empty()) result.content = std::move(content);
+  return result;
+}
+
+ContentResult LoadContentFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {std::nullopt, {"(file): cannot read " + path}};
+  std::string text;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxContentBytes)
+      return {std::nullopt, {"(file): " + path + " is larger than " + std::to_string(kMaxContentBytes) + " bytes"}};
+  }
+  return LoadContent(text);
+}
+
+}  // namespace vg

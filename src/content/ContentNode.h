@@ -1,0 +1,56 @@
+// Reading authored JSON with its path in hand: every lookup that finds a missing or wrong
+// value records an error naming the value's path ("profile.CarsList[2].Speed") and answers
+// a harmless default, so one pass reports every fault and nothing throws or crashes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vg {
+
+class ContentNode {
+ public:
+  ContentNode(const nlohmann::json* node, std::string path, std::vector<std::string>& errors)
+      : node_(node), path_(std::move(path)), errors_(&errors) {}
+
+  const std::string& path() const { return path_; }
+  // False for a value that was missing (already reported).
+  bool exists() const { return node_ != nullptr; }
+  const nlohmann::json* raw() const { return node_; }
+
+  // A member of an object; reports when this is not an object or the member is missing.
+  ContentNode operator[](std::string_view key) const;
+  // A member that may be missing (then a node that does not exist, with no error).
+  ContentNode Optional(std::string_view key) const;
+  // The elements of an array with at least `minSize` and at most `maxSize` entries.
+  std::vector<ContentNode> Elements(std::size_t minSize = 0, std::size_t maxSize = 10000) const;
+
+  std::int32_t Int(std::int64_t min, std::int64_t max) const;
+  float Float(float min, float max) const;
+  bool Bool() const;
+  // A string of 1 to maxLength bytes (0 bytes too when allowEmpty).
+  std::string String(std::size_t maxLength = 4096, bool allowEmpty = false) const;
+  // A string that may be null.
+  std::optional<std::string> NullableString(std::size_t maxLength = 4096) const;
+  // A string that starts with one of the link schemes this game opens.
+  std::string Link() const;
+  // A string among `choices`.
+  std::string OneOf(std::initializer_list<std::string_view> choices) const;
+
+  void Fail(std::string_view what) const;
+
+ private:
+  bool Is(bool ok, std::string_view expected) const;
+
+  const nlohmann::json* node_;
+  std::string path_;
+  std::vector<std::string>* errors_;
+};
+
+}  // namespace vg

@@ -1,0 +1,15 @@
+// Back key in a level scene.
+#include "menus/BackController.h"
+
+#include "platform/engine/Engine.h"
+#include "services/AdsManager.h"
+
+namespace vg {
+
+void BackController::Update() {
+  if (!engine().input().GetKeyDown(KeyCode::Escape)) return;
+  if (AdsManager::instance) AdsManager::instance->RemoveBanner();
+  engine().LoadScene("UIScene");
+}
+
+}  // namespace vg

@@ -1,0 +1,63 @@
+// The menu controller of "UIScene": shows one of the four screens and at most one popup,
+// keeps the screen history for the back key, shows the exit dialog, keeps the balance and
+// rank texts current, and on every activation applies the saved settings and the requests
+// a finished level left in the static flags. Other menu parts change screens and popups
+// only through showMenu, showSubMenu and CloseSubMenu.
+#pragma once
+
+#include <vector>
+
+#include "menus/MenuNames.h"
+#include "menus/SubMenuNames.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace vg {
+
+class MainMenuManager : public Component {
+ public:
+  static inline Ref<MainMenuManager> Instance;
+
+  // Requests from a finished level to the next menu start.
+  static inline bool isGoToGrage = false;
+  static inline bool isGoToCampaign = false;
+  static inline bool isRankUp = false;
+
+  Ref<Text> PlayerGoldText;
+  Ref<Text> PlayerCashText;
+  Ref<Text> PlayerRankText;
+  std::vector<Ref<GameObject>> menusList;     // entry i: the screen of MenuNames value i
+  std::vector<Ref<GameObject>> subMenusList;  // entry i: the popup of SubMenuNames value i
+  MenuNames currentMenuName = MenuNames::MAIN_MENU;
+  std::vector<MenuNames> menusStack;  // oldest first; the last entry is the screen shown
+  SubMenuNames currentSubMenu = SubMenuNames::SETTING_MENU;
+  bool isSubMenuVisible = false;
+  Ref<GameObject> exitDialog;
+  Ref<GameObject> promoIcon;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+
+  void showMenu(MenuNames menu);
+  void showSubMenu(SubMenuNames sub);
+  void CloseSubMenu();
+  void RefreshData();
+  void handleBackMenu();
+  void QuitApp();
+  void StartMenuDrive();
+  void BackToStartMenu();
+  void openSettings();
+  void ToggleSound(bool isOn);
+  void ChangeController(int index);
+
+  static void ResetStaticStateForTests() { isGoToGrage = isGoToCampaign = isRankUp = false; }
+
+ private:
+  GameObject* Screen(MenuNames menu) const;
+  GameObject* Popup(SubMenuNames sub) const;
+};
+
+}  // namespace vg

@@ -1,0 +1,61 @@
+// Menu scene assembly. Each screen and popup is built by its own part builder; this file
+// only orders them and hands the menu controller its lists.
+#include "menus/UISceneBuilder.h"
+
+#include <utility>
+
+#include "menus/MainMenuManager.h"
+#include "menus/scene/EnvironmentScreenBuilder.h"
+#include "menus/scene/ExitDialogBuilder.h"
+#include "menus/scene/GarageScreenBuilder.h"
+#include "menus/scene/MainMenuScreenBuilder.h"
+#include "menus/scene/ModeScreenBuilder.h"
+#include "menus/scene/NoticePopupsBuilder.h"
+#include "menus/scene/OutwardActionsBuilder.h"
+#include "menus/scene/PurchasePopupsBuilder.h"
+#include "menus/scene/SettingsPopupBuilder.h"
+#include "menus/scene/UISceneContext.h"
+#include "menus/scene/LevelGridBuilder.h"
+
+namespace vg {
+
+void BuildUIScene(Engine& engine, const GameContent& content, const AnalyticsServices& analytics) {
+  GameObject& services = EnsureServices(engine, content, analytics);
+
+  GameObject& canvas = engine.CreateObject("Canvas");
+  MainMenuManager& menu = canvas.AddComponent<MainMenuManager>();
+  UISceneContext ctx{engine, content, canvas, menu, services};
+
+  menu.menusList.resize(kMenuCount);
+  menu.menusList[static_cast<int>(MenuNames::MAIN_MENU)] = BuildMainMenuScreen(ctx);
+  menu.menusList[static_cast<int>(MenuNames::MODE_SELCT_MENU)] = BuildModeSelectionScreen(ctx);
+  menu.menusList[static_cast<int>(MenuNames::ENVIORNMENT_SELECTION)] = BuildEnvironmentSelectionScreen(ctx);
+  menu.menusList[static_cast<int>(MenuNames::VEHICLE_MENU)] = BuildGarageScreen(ctx);
+
+  auto& popups = menu.subMenusList;
+  popups.resize(kSubMenuCount);
+  auto at = [&popups](SubMenuNames s) -> Ref<GameObject>& { return popups[static_cast<std::size_t>(s)]; };
+  at(SubMenuNames::SETTING_MENU) = BuildSettingsPopup(ctx);
+  at(SubMenuNames::CAR_UNLOCK_POPUP) = BuildCarUnlockPopup(ctx);
+  at(SubMenuNames::CAR_UPGRADE_POPUP) = BuildCarUpgradePopup(ctx);
+  at(SubMenuNames::OUT_OF_CASH) = BuildOutOfCashPopup(ctx);
+  at(SubMenuNames::ENV_UNLOCK_POPUP) = BuildEnvUnlockPopup(ctx);
+  at(SubMenuNames::LOADING) = BuildLoadingPopup(ctx);
+  at(SubMenuNames::CONGRATS_POPUP) = BuildCongratsPopup(ctx);
+  at(SubMenuNames::FREE_GOLD_POPUP) = BuildFreeGoldPopup(ctx);
+  at(SubMenuNames::LEVEL_UP) = BuildLevelUpPopup(ctx);
+  at(SubMenuNames::LEVEL_UNLOCK_POPUP) = BuildLevelUnlockPopup(ctx);
+  at(SubMenuNames::NO_VIDEO_POPUP) = BuildNoVideoPopup(ctx);
+  at(SubMenuNames::VIEW_AD) = BuildViewAdPopup(ctx);
+  at(SubMenuNames::PRIVACY_POLICY) = BuildPrivacyPolicyPopup(ctx);
+
+  menu.exitDialog = BuildExitDialog(ctx);
+}
+
+void RegisterUIScene(Engine& engine, std::shared_ptr<const GameContent> content, AnalyticsServices analytics) {
+  engine.RegisterScene(kUISceneName, [content = std::move(content), analytics = std::move(analytics)](Engine& e) {
+    BuildUIScene(e, *content, analytics);
+  });
+}
+
+}  // namespace vg

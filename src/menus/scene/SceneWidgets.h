@@ -1,0 +1,36 @@
+// Small helpers that build the menu scene's objects: panels, texts, buttons bound to an
+// operation, and popups with their title and close button. Widgets are stacked downwards
+// inside their parent so the interactive host can draw and hit-test them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "menus/scene/UISceneContext.h"
+
+namespace vg {
+
+class MainMenuManager;
+
+// An empty object under `parent`, active or not.
+GameObject& MakePanel(Engine& engine, GameObject& parent, std::string name, bool active = true);
+// A text widget on its own object.
+Text& MakeText(Engine& engine, GameObject& parent, std::string name, std::string text);
+// A button with its label; `onClick` runs on every accepted click.
+Button& MakeButton(Engine& engine, GameObject& parent, std::string name, std::string label,
+                   std::function<void()> onClick = {});
+
+// A click handler that calls `operation` on the menu controller while it exists.
+std::function<void()> OnMenu(MainMenuManager& menu, void (MainMenuManager::*operation)());
+
+// A popup: an inactive object under the canvas with a "Title" text and a "CloseButton" that
+// closes the popup through the menu controller. Placeholders and buttons go inside it.
+GameObject& MakePopup(UISceneContext& ctx, std::string name, std::string title);
+// A screen: an inactive object under the canvas (the menu controller shows it).
+GameObject& MakeScreen(UISceneContext& ctx, std::string name, std::string title);
+
+}  // namespace vg
