@@ -35,19 +35,22 @@ std::vector<std::uint8_t> PromoCodec::encode(const PromoDataSrialized& promos) {
   NrbfGraph g;
   g.objects.reserve(3 + list.size());
   g.values.reserve(4 + static_cast<std::size_t>(list.capacity()) + list.size() * 3);
-  g.root = g.addClass(s.root);
-  const std::uint32_t listIndex = g.addClass(s.list);
-  const std::uint32_t array = g.addArray(s.element, static_cast<std::uint32_t>(list.capacity()));
-  g.at(g.root, 0) = NrbfRef{listIndex};
-  g.at(listIndex, 0) = NrbfRef{array};
-  g.at(listIndex, 1) = NrbfPrimitive::ofInt32(static_cast<std::int32_t>(list.size()));
-  g.at(listIndex, 2) = NrbfPrimitive::ofInt32(list.version());
+  g.classes = {s.root, s.list, s.entry};
+  g.elementTypes = {s.element};
+  g.strings.reserve(list.size());
+  g.root = g.addClass(0);
+  const std::uint32_t listIndex = g.addClass(1);
+  const std::uint32_t array = g.addArray(0, static_cast<std::uint32_t>(list.capacity()));
+  g.at(g.root, 0) = NrbfValue::ref(listIndex);
+  g.at(listIndex, 0) = NrbfValue::ref(array);
+  g.at(listIndex, 1) = NrbfValue::ofInt32(static_cast<std::int32_t>(list.size()));
+  g.at(listIndex, 2) = NrbfValue::ofInt32(list.version());
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::uint32_t entry = g.addClass(s.entry);
-    g.at(entry, 0) = NrbfPrimitive::ofInt32(list[i].Id);
-    if (list[i].gameLink) g.at(entry, 1) = list[i].gameLink;
-    g.at(entry, 2) = NrbfPrimitive::ofBoolean(list[i].isPromoClicked);
-    g.at(array, static_cast<std::uint32_t>(i)) = NrbfRef{entry};
+    const std::uint32_t entry = g.addClass(2);
+    g.at(entry, 0) = NrbfValue::ofInt32(list[i].Id);
+    g.at(entry, 1) = g.addString(list[i].gameLink);
+    g.at(entry, 2) = NrbfValue::ofBoolean(list[i].isPromoClicked);
+    g.at(array, static_cast<std::uint32_t>(i)) = NrbfValue::ref(entry);
   }
   return NrbfWriter::write(g);
 }
@@ -56,16 +59,19 @@ PromoCodec::Decoded PromoCodec::decode(std::span<const std::uint8_t> bytes) {
   const Schema& s = schema();
   NrbfReadResult read = NrbfReader::read(bytes, s.resolver);
   if (!read.ok()) return {std::nullopt, "not a readable MS-NRBF stream: " + read.error};
-  const NrbfGraph& g = read.graph;
   try {
-    const SaveSchema::View r(g, NrbfRef{g.root}, *s.root, "PromoDataSrialized");
+    SaveSchema::Decoder d(read.graph);
+    const SaveSchema::View r = d.view(NrbfValue::ref(read.graph.root), *s.root, {"PromoDataSrialized"});
+    const auto list = d.list(r.value(0), *s.entry, "PromoListList");
     std::vector<PromoDataSerializeableScript> entries;
-    std::int32_t capacity = 0, version = 0;
-    SaveSchema::readList(g, r.value("PromoListList"), *s.entry, "PromoListList", [&](const SaveSchema::View& e) {
-      entries.push_back({e.int32("Id"), e.string("gameLink"), e.boolean("isPromoClicked")});
-    }, capacity, version);
+    entries.reserve(static_cast<std::size_t>(list.size));
+    for (std::int32_t i = 0; i < list.size; ++i) {
+      const SaveSchema::View e = d.view(list.entries[i], *s.entry, {"PromoListList", i});
+      entries.push_back({e.int32(0), e.string(1), e.boolean(2)});  // Id, gameLink, isPromoClicked
+    }
     PromoDataSrialized promos;
-    promos.PromoListList = NrbfList<PromoDataSerializeableScript>::fromStream(std::move(entries), capacity, version);
+    promos.PromoListList =
+        NrbfList<PromoDataSerializeableScript>::fromStream(std::move(entries), list.capacity, list.version);
     return {std::move(promos), {}};
   } catch (const SaveSchema::Error& e) {
     return {std::nullopt, e.what()};

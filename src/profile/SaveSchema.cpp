@@ -38,11 +38,14 @@ const char* primitiveName(NrbfPrimitiveType t) {
 }
 
 std::string describe(const NrbfGraph& graph, const NrbfValue& v) {
-  if (std::holds_alternative<std::monostate>(v)) return "null";
-  if (const auto* p = std::get_if<NrbfPrimitive>(&v)) return primitiveName(p->type);
-  if (std::holds_alternative<NrbfString>(v)) return "a string";
-  const NrbfObject& o = graph.objects[std::get<NrbfRef>(v).object];
-  return o.kind == NrbfObject::Kind::Array ? "an array" : "an object of class " + o.classInfo->name;
+  switch (v.kind) {
+    case NrbfValue::Kind::Null: return "null";
+    case NrbfValue::Kind::Primitive: return primitiveName(v.type);
+    case NrbfValue::Kind::String: return "a string";
+    case NrbfValue::Kind::Ref: break;
+  }
+  const NrbfObject& o = graph.objects[v.index];
+  return o.kind == NrbfObject::Kind::Array ? "an array" : "an object of class " + graph.classOf(o).name;
 }
 
 }  // namespace
@@ -104,96 +107,100 @@ NrbfMemberTypeResolver SaveSchema::resolver(std::vector<std::shared_ptr<const Nr
   };
 }
 
-SaveSchema::View::View(const NrbfGraph& graph, const NrbfValue& object, const NrbfClassInfo& expected,
-                       std::string path)
-    : graph_(graph), path_(std::move(path)) {
-  const auto* ref = std::get_if<NrbfRef>(&object);
-  if (!ref) throw Error(path_ + ": expected an object of class " + expected.name + ", found " + describe(graph, object));
-  const NrbfObject& o = graph.objects[ref->object];
-  if (o.kind != NrbfObject::Kind::Class || o.classInfo->name != expected.name)
-    throw Error(path_ + ": expected an object of class " + expected.name + ", found " + describe(graph, object));
-  if (o.classInfo->systemClass || !isGameLibrary(o.classInfo->library))
-    throw Error(path_ + ": class " + expected.name + " comes from library \"" + o.classInfo->library + "\"");
-  if (o.classInfo->memberNames.size() != expected.memberNames.size())
-    throw Error(path_ + ": class " + expected.name + " has " + std::to_string(o.classInfo->memberNames.size()) +
+std::string SaveSchema::Path::text() const {
+  return index < 0 ? std::string(name) : std::string(name) + "[" + std::to_string(index) + "]";
+}
+
+const std::uint32_t* SaveSchema::Decoder::slotsFor(const NrbfClassInfo& actual, const NrbfClassInfo& expected,
+                                                   const Path& path) {
+  for (const Mapping& m : cache_)
+    if (m.actual == &actual && m.expected == &expected) return m.slots.data();
+  if (actual.memberNames.size() != expected.memberNames.size())
+    throw Error(path.text() + ": class " + expected.name + " has " + std::to_string(actual.memberNames.size()) +
                 " members, expected " + std::to_string(expected.memberNames.size()));
-  object_ = &o;
-  for (const auto& name : expected.memberNames) value(name);  // every expected member is present
+  Mapping m{&actual, &expected, {}};
+  m.slots.reserve(expected.memberNames.size());
+  if (actual.memberNames == expected.memberNames) {  // the usual case: the same order
+    for (std::uint32_t i = 0; i < expected.memberNames.size(); ++i) m.slots.push_back(i);
+    cache_.push_back(std::move(m));
+    return cache_.back().slots.data();
+  }
+  for (const auto& name : expected.memberNames) {
+    auto it = std::find(actual.memberNames.begin(), actual.memberNames.end(), name);
+    if (it == actual.memberNames.end()) throw Error(path.text() + ": member " + name + " is missing");
+    m.slots.push_back(static_cast<std::uint32_t>(it - actual.memberNames.begin()));
+  }
+  cache_.push_back(std::move(m));
+  return cache_.back().slots.data();
 }
 
-const NrbfValue& SaveSchema::View::value(std::string_view member) const {
-  const auto& names = object_->classInfo->memberNames;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i] == member) return graph_.values[object_->first + i];
-  throw Error(path_ + ": member " + std::string(member) + " is missing");
+SaveSchema::View SaveSchema::Decoder::checkedView(const NrbfValue& object, const NrbfClassInfo& expected, Path path) {
+  const NrbfObject* o = object.kind == NrbfValue::Kind::Ref ? &graph_.objects[object.index] : nullptr;
+  View v;
+  v.graph_ = &graph_;
+  v.expected_ = &expected;
+  v.path_ = path;
+  const NrbfClassInfo* info = o && o->kind == NrbfObject::Kind::Class ? &graph_.classOf(*o) : nullptr;
+  if (!info || info->name != expected.name)
+    throw Error(path.text() + ": expected an object of class " + expected.name + ", found " + describe(graph_, object));
+  if (info->systemClass || !isGameLibrary(info->library))
+    throw Error(path.text() + ": class " + expected.name + " comes from library \"" + info->library + "\"");
+  v.values_ = graph_.values.data() + o->first;
+  v.slots_ = slotsFor(*info, expected, path);
+  lastInfo_ = o->info;
+  lastExpected_ = &expected;
+  lastSlots_ = v.slots_;
+  return v;
 }
 
-const NrbfPrimitive& SaveSchema::View::primitive(std::string_view member, NrbfPrimitiveType type,
-                                                 const char* typeName) const {
+void SaveSchema::View::wrong(std::size_t member, const char* expected) const {
+  throw Error(path_.text() + "." + expected_->memberNames[member] + ": expected " + expected + ", found " +
+              describe(*graph_, value(member)));
+}
+
+
+NrbfString SaveSchema::View::string(std::size_t member) const {
   const NrbfValue& v = value(member);
-  const auto* p = std::get_if<NrbfPrimitive>(&v);
-  if (!p || p->type != type)
-    throw Error(path_ + "." + std::string(member) + ": expected " + typeName + ", found " + describe(graph_, v));
-  return *p;
+  if (v.isNull()) return nullptr;
+  if (v.kind == NrbfValue::Kind::String) return graph_->stringOf(v);
+  wrong(member, "a string");
 }
 
-std::int32_t SaveSchema::View::int32(std::string_view member) const {
-  return primitive(member, NrbfPrimitiveType::Int32, "Int32").asInt32();
-}
-float SaveSchema::View::single(std::string_view member) const {
-  return primitive(member, NrbfPrimitiveType::Single, "Single").asSingle();
-}
-bool SaveSchema::View::boolean(std::string_view member) const {
-  return primitive(member, NrbfPrimitiveType::Boolean, "Boolean").asBoolean();
-}
-
-NrbfString SaveSchema::View::string(std::string_view member) const {
-  const NrbfValue& v = value(member);
-  if (std::holds_alternative<std::monostate>(v)) return nullptr;
-  if (const auto* s = std::get_if<NrbfString>(&v)) return *s;
-  throw Error(path_ + "." + std::string(member) + ": expected a string, found " + describe(graph_, v));
-}
-
-void SaveSchema::readList(const NrbfGraph& graph, const NrbfValue& value, const NrbfClassInfo& element,
-                          const std::string& path, const std::function<void(const View&)>& entry,
-                          std::int32_t& capacity, std::int32_t& version) {
-  const auto* ref = std::get_if<NrbfRef>(&value);
-  if (!ref) throw Error(path + ": expected a list of " + element.name + ", found " + describe(graph, value));
-  const NrbfObject& list = graph.objects[ref->object];
-  if (list.kind != NrbfObject::Kind::Class || !isListName(list.classInfo->name, element.name) ||
-      !(list.classInfo->systemClass || isSystemLibrary(list.classInfo->library)))
-    throw Error(path + ": expected a list of " + element.name + ", found " + describe(graph, value));
-  const auto& names = list.classInfo->memberNames;
-  if (names.size() != 3) throw Error(path + ": list has " + std::to_string(names.size()) + " members, expected 3");
+SaveSchema::Decoder::List SaveSchema::Decoder::list(const NrbfValue& value, const NrbfClassInfo& element,
+                                                    const char* path) {
+  const NrbfGraph& graph = graph_;
+  const std::string_view where = path;
+  auto fail = [&](const std::string& what) -> void { throw Error(std::string(where) + what); };
+  if (value.kind != NrbfValue::Kind::Ref) fail(": expected a list of " + element.name + ", found " + describe(graph, value));
+  const NrbfObject& list = graph.objects[value.index];
+  const NrbfClassInfo* info = list.kind == NrbfObject::Kind::Class ? &graph.classOf(list) : nullptr;
+  if (!info || !isListName(info->name, element.name) || !(info->systemClass || isSystemLibrary(info->library)))
+    fail(": expected a list of " + element.name + ", found " + describe(graph, value));
+  const auto& names = info->memberNames;
+  if (names.size() != 3) fail(": list has " + std::to_string(names.size()) + " members, expected 3");
   const NrbfValue* items = nullptr;
-  const NrbfPrimitive* size = nullptr;
-  const NrbfPrimitive* ver = nullptr;
+  const NrbfValue* size = nullptr;
+  const NrbfValue* ver = nullptr;
   for (std::size_t i = 0; i < 3; ++i) {
     const NrbfValue& v = graph.values[list.first + i];
-    const auto* p = std::get_if<NrbfPrimitive>(&v);
     if (names[i] == "_items") items = &v;
-    else if (names[i] == "_size" && p && p->type == NrbfPrimitiveType::Int32) size = p;
-    else if (names[i] == "_version" && p && p->type == NrbfPrimitiveType::Int32) ver = p;
-    else throw Error(path + ": list member " + names[i] + " is not expected or has the wrong type");
+    else if (names[i] == "_size" && v.is(NrbfPrimitiveType::Int32)) size = &v;
+    else if (names[i] == "_version" && v.is(NrbfPrimitiveType::Int32)) ver = &v;
+    else fail(": list member " + names[i] + " is not expected or has the wrong type");
   }
-  if (!items || !size || !ver) throw Error(path + ": list members _items, _size and _version are required");
-  const auto* arrayRef = std::get_if<NrbfRef>(items);
-  if (!arrayRef || graph.objects[arrayRef->object].kind != NrbfObject::Kind::Array)
-    throw Error(path + "._items: expected an array, found " + describe(graph, *items));
-  const NrbfObject& array = graph.objects[arrayRef->object];
-  const NrbfMemberType& et = *array.elementType;
+  if (!items || !size || !ver) fail(": list members _items, _size and _version are required");
+  if (items->kind != NrbfValue::Kind::Ref || graph.objects[items->index].kind != NrbfObject::Kind::Array)
+    fail("._items: expected an array, found " + describe(graph, *items));
+  const NrbfObject& array = graph.objects[items->index];
+  const NrbfMemberType& et = graph.elementTypeOf(array);
   const bool elementOk = (et.binaryType == NrbfBinaryType::Class && et.typeName == element.name &&
                           isGameLibrary(et.library)) ||
                          et.binaryType == NrbfBinaryType::Object;
-  if (!elementOk) throw Error(path + "._items: array elements are not of class " + element.name);
-  const std::int32_t n = size->asInt32();
+  if (!elementOk) fail("._items: array elements are not of class " + element.name);
+  const std::int32_t n = size->primitive().asInt32();
   if (n < 0 || static_cast<std::uint32_t>(n) > array.count)
-    throw Error(path + "._size " + std::to_string(n) + " does not fit its array of " + std::to_string(array.count));
-  for (std::int32_t i = 0; i < n; ++i)
-    entry(View(graph, graph.values[array.first + static_cast<std::uint32_t>(i)], element,
-               path + "[" + std::to_string(i) + "]"));
-  capacity = static_cast<std::int32_t>(array.count);
-  version = ver->asInt32();
+    fail("._size " + std::to_string(n) + " does not fit its array of " + std::to_string(array.count));
+  return {graph.values.data() + array.first, n, static_cast<std::int32_t>(array.count), ver->primitive().asInt32()};
 }
 
 }  // namespace vg

@@ -37,11 +37,11 @@ NrbfReadResult read(const Bytes& b, const NrbfReadLimits& limits = {}) { return 
 TEST(NrbfReader, ReadsAClassWithPrimitiveAndStringMembers) {
   auto r = read(pairStream(-7, "hé"));
   ASSERT_TRUE(r.ok()) << r.error;
-  const NrbfObject& root = r.graph.objects[r.graph.root];
-  EXPECT_EQ(root.classInfo->name, "Pair");
-  EXPECT_EQ(root.classInfo->library, "Lib");
-  EXPECT_EQ(std::get<NrbfPrimitive>(r.graph.at(r.graph.root, 0)).asInt32(), -7);
-  EXPECT_EQ(*std::get<NrbfString>(r.graph.at(r.graph.root, 1)), "hé");
+  const NrbfClassInfo& root = r.graph.classOf(r.graph.objects[r.graph.root]);
+  EXPECT_EQ(root.name, "Pair");
+  EXPECT_EQ(root.library, "Lib");
+  EXPECT_EQ(r.graph.at(r.graph.root, 0).primitive().asInt32(), -7);
+  EXPECT_EQ(*r.graph.stringOf(r.graph.at(r.graph.root, 1)), "hé");
 }
 
 // All three null-run forms, and two ObjectNull records in a row, give the same array.
@@ -55,10 +55,10 @@ TEST(NrbfReader, AcceptsEveryFormOfNullRun) {
     node(b, 4).u8(0x0A).end();
     auto r = read(b);
     ASSERT_TRUE(r.ok()) << r.error;
-    const auto arr = std::get<NrbfRef>(r.graph.at(r.graph.root, 0)).object;
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(r.graph.at(arr, 0)));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(r.graph.at(arr, 1)));
-    EXPECT_TRUE(std::holds_alternative<NrbfRef>(r.graph.at(arr, 2)));
+    const auto arr = r.graph.at(r.graph.root, 0).index;
+    EXPECT_TRUE(r.graph.at(arr, 0).isNull());
+    EXPECT_TRUE(r.graph.at(arr, 1).isNull());
+    EXPECT_EQ(r.graph.at(arr, 2).kind, NrbfValue::Kind::Ref);
   }
 }
 
@@ -196,11 +196,12 @@ TEST(NrbfWriter, WritesASharedObjectOnceAndCountsEveryLookup) {
   info->memberTypes.assign(3, NrbfMemberType{});  // Object
   auto leafInfo = std::make_shared<NrbfClassInfo>(NrbfClassInfo{"Leaf", "Lib", false, {}, {}});
   NrbfGraph g;
-  g.root = g.addClass(info);
-  const auto x = g.addClass(leafInfo), y = g.addClass(leafInfo);
-  g.at(g.root, 0) = NrbfRef{x};
-  g.at(g.root, 1) = NrbfRef{y};
-  g.at(g.root, 2) = NrbfRef{x};
+  g.root = g.addClass(g.addClassInfo(info));
+  const auto leaf = g.addClassInfo(leafInfo);
+  const auto x = g.addClass(leaf), y = g.addClass(leaf);
+  g.at(g.root, 0) = NrbfValue::ref(x);
+  g.at(g.root, 1) = NrbfValue::ref(y);
+  g.at(g.root, 2) = NrbfValue::ref(x);
   const auto bytes = NrbfWriter::write(g);
   Bytes expected = start();
   expected.u8(0x05).i32(1).str("Node").i32(3).str("a").str("b").str("c").u8s({2, 2, 2}).i32(2);

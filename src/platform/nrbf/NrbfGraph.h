@@ -4,9 +4,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace vg {
@@ -75,22 +75,36 @@ struct NrbfPrimitive {
   bool operator==(const NrbfPrimitive&) const = default;
 };
 
-// A reference to another object of the graph, by its index in NrbfGraph::objects.
-struct NrbfRef {
-  std::uint32_t object = 0;
-  bool operator==(const NrbfRef&) const = default;
+// A member or array element value: null, an inline primitive, a string object or a reference
+// to another object. Trivial plain data, so that a graph of thousands of values is cleared and
+// copied as raw memory; NrbfValue{} is null. Strings live in NrbfGraph::strings and objects in
+// NrbfGraph::objects, by index.
+struct NrbfValue {
+  enum class Kind : std::uint8_t { Null, Primitive, String, Ref };
+  Kind kind;
+  NrbfPrimitiveType type;  // Primitive only
+  std::uint32_t index;     // String: into strings; Ref: into objects
+  std::uint64_t bits;      // Primitive only
+
+  static NrbfValue of(NrbfPrimitive p) { return {Kind::Primitive, p.type, 0, p.bits}; }
+  static NrbfValue ref(std::uint32_t object) { return {Kind::Ref, NrbfPrimitiveType{}, object, 0}; }
+  static NrbfValue ofInt32(std::int32_t v) { return of(NrbfPrimitive::ofInt32(v)); }
+  static NrbfValue ofSingle(float v) { return of(NrbfPrimitive::ofSingle(v)); }
+  static NrbfValue ofBoolean(bool v) { return of(NrbfPrimitive::ofBoolean(v)); }
+  bool isNull() const { return kind == Kind::Null; }
+  bool is(NrbfPrimitiveType t) const { return kind == Kind::Primitive && type == t; }
+  NrbfPrimitive primitive() const { return {type, bits}; }
+  bool operator==(const NrbfValue&) const = default;
 };
 
-// A member or element value: null, an inline primitive, a string object, or an object reference.
-using NrbfValue = std::variant<std::monostate, NrbfPrimitive, NrbfString, NrbfRef>;
+static_assert(std::is_trivial_v<NrbfValue>);
 
-// A class instance or a single-dimension array. Its values live in NrbfGraph::values,
-// [first, first + count), so a whole graph costs two allocations.
+// A class instance or a single-dimension array. Its values are NrbfGraph::values
+// [first, first + count); `info` indexes NrbfGraph::classes (Class) or elementTypes (Array).
 struct NrbfObject {
   enum class Kind : std::uint8_t { Class, Array };
   Kind kind = Kind::Class;
-  std::shared_ptr<const NrbfClassInfo> classInfo;     // Class only
-  std::shared_ptr<const NrbfMemberType> elementType;  // Array only
+  std::uint32_t info = 0;
   std::uint32_t first = 0;
   std::uint32_t count = 0;
 };
@@ -98,17 +112,37 @@ struct NrbfObject {
 struct NrbfGraph {
   std::vector<NrbfObject> objects;
   std::vector<NrbfValue> values;
+  std::vector<NrbfString> strings;
+  std::vector<std::shared_ptr<const NrbfClassInfo>> classes;
+  std::vector<std::shared_ptr<const NrbfMemberType>> elementTypes;
   std::uint32_t root = 0;
 
-  // Appends a class object with one null value per member; returns its index.
-  std::uint32_t addClass(std::shared_ptr<const NrbfClassInfo> info) {
-    const auto count = static_cast<std::uint32_t>(info->memberNames.size());
-    return add({NrbfObject::Kind::Class, std::move(info), nullptr, 0, count});
+  std::uint32_t addClassInfo(std::shared_ptr<const NrbfClassInfo> info) {
+    classes.push_back(std::move(info));
+    return static_cast<std::uint32_t>(classes.size() - 1);
   }
-  // Appends an array of `length` null elements; returns its index.
-  std::uint32_t addArray(std::shared_ptr<const NrbfMemberType> elementType, std::uint32_t length) {
-    return add({NrbfObject::Kind::Array, nullptr, std::move(elementType), 0, length});
+  std::uint32_t addElementType(std::shared_ptr<const NrbfMemberType> type) {
+    elementTypes.push_back(std::move(type));
+    return static_cast<std::uint32_t>(elementTypes.size() - 1);
   }
+  // Appends an object of class classes[info] with one null value per member; returns its index.
+  std::uint32_t addClass(std::uint32_t info) {
+    return add({NrbfObject::Kind::Class, info, 0, static_cast<std::uint32_t>(classes[info]->memberNames.size())});
+  }
+  // Appends an array of `length` null elements of type elementTypes[type]; returns its index.
+  std::uint32_t addArray(std::uint32_t type, std::uint32_t length) {
+    return add({NrbfObject::Kind::Array, type, 0, length});
+  }
+  // A string value; a null pointer gives a null value.
+  NrbfValue addString(NrbfString s) {
+    if (!s) return {};
+    strings.push_back(std::move(s));
+    return {NrbfValue::Kind::String, NrbfPrimitiveType{}, static_cast<std::uint32_t>(strings.size() - 1), 0};
+  }
+
+  const NrbfClassInfo& classOf(const NrbfObject& o) const { return *classes[o.info]; }
+  const NrbfMemberType& elementTypeOf(const NrbfObject& o) const { return *elementTypes[o.info]; }
+  const NrbfString& stringOf(const NrbfValue& v) const { return strings[v.index]; }
   NrbfValue& at(std::uint32_t object, std::uint32_t slot) { return values[objects[object].first + slot]; }
   const NrbfValue& at(std::uint32_t object, std::uint32_t slot) const {
     return values[objects[object].first + slot];
@@ -117,8 +151,8 @@ struct NrbfGraph {
  private:
   std::uint32_t add(NrbfObject object) {
     object.first = static_cast<std::uint32_t>(values.size());
-    values.resize(values.size() + object.count);
-    objects.push_back(std::move(object));
+    values.resize(values.size() + object.count);  // value-initialised: null
+    objects.push_back(object);
     return static_cast<std::uint32_t>(objects.size() - 1);
   }
 };

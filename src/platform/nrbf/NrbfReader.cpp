@@ -2,14 +2,17 @@
 #include "platform/nrbf/NrbfReader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/nrbf/NrbfRecordType.h"
 #include "platform/nrbf/NrbfUtf8.h"
 
 namespace vg {
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "primitives are read as little-endian bytes");
 
 struct Failure {
   std::string message;
@@ -59,10 +62,10 @@ class Parser {
   }
 
  private:
+  // What an id names: an object (index into the graph), a string or a library (index into theirs).
   struct Target {
-    enum class Kind : std::uint8_t { Object, String, Library } kind;
-    std::uint32_t index = 0;  // object index or library index
-    NrbfString text;
+    enum class Kind : std::uint8_t { None, Object, String, Library } kind = Kind::None;
+    std::uint32_t index = 0;
   };
   struct Pending {
     std::uint32_t slot;
@@ -81,19 +84,19 @@ class Parser {
   }
 
   std::size_t remaining() const { return bytes_.size() - pos_; }
-  void need(std::size_t n) {
-    if (remaining() < n) truncated();
+  [[gnu::always_inline]] void need(std::size_t n) {
+    if (remaining() < n) [[unlikely]] truncated();
   }
   std::uint8_t u8() {
     need(1);
     return bytes_[pos_++];
   }
-  std::int32_t i32() {
+  [[gnu::always_inline]] std::int32_t i32() {
     need(4);
-    const std::uint32_t v = std::uint32_t(bytes_[pos_]) | std::uint32_t(bytes_[pos_ + 1]) << 8 |
-                            std::uint32_t(bytes_[pos_ + 2]) << 16 | std::uint32_t(bytes_[pos_ + 3]) << 24;
+    std::int32_t v;
+    std::memcpy(&v, bytes_.data() + pos_, 4);
     pos_ += 4;
-    return static_cast<std::int32_t>(v);
+    return v;
   }
 
   std::string str() {
@@ -116,11 +119,16 @@ class Parser {
   }
 
   NrbfPrimitive primitive(NrbfPrimitiveType type) {
-    const int size = nrbfPrimitiveSize(static_cast<std::uint8_t>(type));
-    need(static_cast<std::size_t>(size));
+    const auto size = static_cast<std::size_t>(nrbfPrimitiveSize(static_cast<std::uint8_t>(type)));
+    need(size);
     NrbfPrimitive p{type, 0};
-    for (int i = 0; i < size; ++i) p.bits |= std::uint64_t(bytes_[pos_ + i]) << (8 * i);
-    pos_ += static_cast<std::size_t>(size);
+    switch (size) {  // little-endian host: the stream's bytes are the value's low bytes
+      case 1: p.bits = bytes_[pos_]; break;
+      case 2: std::memcpy(&p.bits, bytes_.data() + pos_, 2); break;
+      case 4: std::memcpy(&p.bits, bytes_.data() + pos_, 4); break;
+      default: std::memcpy(&p.bits, bytes_.data() + pos_, 8); break;
+    }
+    pos_ += size;
     if (type == NrbfPrimitiveType::Boolean && p.bits > 1)
       fail("bad Boolean value at offset " + std::to_string(pos_ - 1));
     return p;
@@ -133,34 +141,50 @@ class Parser {
     return static_cast<NrbfPrimitiveType>(t);
   }
 
-  // Registers a positive or negative id; 0 and repeats are refused.
-  void defineId(std::int32_t id, Target target, std::size_t at) {
-    if (id == 0) fail("object id 0 at offset " + std::to_string(at));
-    if (!ids_.emplace(id, std::move(target)).second)
+  // Registers a positive or negative id; 0 and repeats are refused. Small positive ids, as
+  // writers hand them out, go to a table bounded by the input's size; others to a map.
+  [[gnu::always_inline]] void defineId(std::int32_t id, Target target, std::size_t at) {
+    if (id == 0) [[unlikely]] fail("object id 0 at offset " + std::to_string(at));
+    Target* slot = nullptr;
+    if (id > 0 && static_cast<std::size_t>(id) < denseLimit_) {
+      if (static_cast<std::size_t>(id) >= dense_.size())
+        dense_.resize(std::min(denseLimit_, std::max<std::size_t>(dense_.size() * 2, std::size_t(id) + 64)));
+      slot = &dense_[static_cast<std::size_t>(id)];
+    } else {
+      slot = &sparse_[id];
+    }
+    if (slot->kind != Target::Kind::None)
       fail("duplicate id " + std::to_string(id) + " at offset " + std::to_string(at));
+    *slot = target;
+  }
+
+  Target findId(std::int32_t id) const {
+    if (id > 0 && static_cast<std::size_t>(id) < dense_.size()) return dense_[static_cast<std::size_t>(id)];
+    auto it = sparse_.find(id);
+    return it == sparse_.end() ? Target{} : it->second;
   }
 
   void library() {
     const std::size_t at = pos_ - 1;
     const std::int32_t id = i32();
     std::string name = str();
-    defineId(id, {Target::Kind::Library, static_cast<std::uint32_t>(libraries_.size()), nullptr}, at);
+    defineId(id, {Target::Kind::Library, static_cast<std::uint32_t>(libraries_.size())}, at);
     libraries_.push_back(std::move(name));
   }
 
   const std::string& libraryName(std::int32_t id, std::size_t at) {
-    auto it = ids_.find(id);
-    if (it == ids_.end() || it->second.kind != Target::Kind::Library)
+    const Target t = findId(id);
+    if (t.kind != Target::Kind::Library)
       fail("library id " + std::to_string(id) + " at offset " + std::to_string(at) + " is not defined");
-    return libraries_[it->second.index];
+    return libraries_[t.index];
   }
 
-  NrbfString stringRecord() {
+  NrbfValue stringRecord() {
     const std::size_t at = pos_ - 1;
     const std::int32_t id = i32();
-    NrbfString s = makeNrbfString(str());
-    defineId(id, {Target::Kind::String, 0, s}, at);
-    return s;
+    NrbfValue v = graph_.addString(makeNrbfString(str()));
+    defineId(id, {Target::Kind::String, v.index}, at);
+    return v;
   }
 
   static bool isObjectRecord(std::uint8_t type) {
@@ -217,12 +241,12 @@ class Parser {
         static_cast<std::size_t>(count) > remaining())
       fail("member count " + std::to_string(count) + " of class " + info.name + " is out of range");
     info.memberNames.reserve(static_cast<std::size_t>(count));
-    std::unordered_set<std::string> seen;
-    for (std::int32_t i = 0; i < count; ++i) {
-      info.memberNames.push_back(str());
-      if (!seen.insert(info.memberNames.back()).second)
-        fail("duplicate member name " + info.memberNames.back() + " in class " + info.name);
-    }
+    for (std::int32_t i = 0; i < count; ++i) info.memberNames.push_back(str());
+    const auto& names = info.memberNames;  // at most maxMembers: a pairwise check is cheap
+    for (std::size_t i = 0; i < names.size(); ++i)
+      for (std::size_t j = i + 1; j < names.size(); ++j)
+        if (names[i].size() == names[j].size() && names[i] == names[j])
+          fail("duplicate member name " + names[i] + " in class " + info.name);
     if (withTypes) {
       need(static_cast<std::size_t>(count));
       std::vector<NrbfBinaryType> kinds;
@@ -250,14 +274,13 @@ class Parser {
     if (type == 0x01) {
       id = i32();
       const std::int32_t metadataId = i32();
-      auto it = ids_.find(metadataId);
-      if (it == ids_.end() || it->second.kind != Target::Kind::Object ||
-          graph_.objects[it->second.index].kind != NrbfObject::Kind::Class)
+      const Target t = findId(metadataId);
+      if (t.kind != Target::Kind::Object || graph_.objects[t.index].kind != NrbfObject::Kind::Class)
         fail("ClassWithId at offset " + std::to_string(at) + " refers to id " + std::to_string(metadataId) +
              ", which is not a class read before it");
-      auto info = graph_.objects[it->second.index].classInfo;
-      checkSlots(info->memberNames.size());
-      index = graph_.addClass(std::move(info));
+      const std::uint32_t info = graph_.objects[t.index].info;
+      checkSlots(graph_.classes[info]->memberNames.size());
+      index = graph_.addClass(info);
     } else if (type >= 0x02 && type <= 0x05) {
       auto info = std::make_shared<NrbfClassInfo>();
       const bool withTypes = type == 0x04 || type == 0x05;
@@ -266,7 +289,7 @@ class Parser {
       if (!info->systemClass) info->library = libraryName(i32(), at);
       if (!withTypes) resolveTypes(*info, at);
       checkSlots(info->memberNames.size());
-      index = graph_.addClass(std::move(info));
+      index = graph_.addClass(addClassInfo(std::move(info)));
     } else {
       id = i32();
       auto element = std::make_shared<NrbfMemberType>();
@@ -288,11 +311,56 @@ class Parser {
           std::uint64_t(length) * nrbfPrimitiveSize(static_cast<std::uint8_t>(element->primitive)) > remaining())
         truncated();
       checkSlots(length);
-      index = graph_.addArray(std::move(element), length);
+      index = graph_.addArray(graph_.addElementType(std::move(element)), length);
     }
-    defineId(id, {Target::Kind::Object, index, nullptr}, at);
-    if (graph_.objects[index].count > 0) stack_.push_back({index, 0});
+    defineId(id, {Target::Kind::Object, index}, at);
+    const NrbfObject& object = graph_.objects[index];
+    if (object.kind == NrbfObject::Kind::Class && layouts_[object.info].bytes > 0) readPrimitives(object);
+    else if (object.count > 0) stack_.push_back({index, 0});
     return index;
+  }
+
+  // Class infos go through here so that the all-primitive ones get a compact layout,
+  // read without per-member dispatch.
+  std::uint32_t addClassInfo(std::shared_ptr<const NrbfClassInfo> info) {
+    Layout layout;
+    for (const auto& t : info->memberTypes) {
+      if (t.binaryType != NrbfBinaryType::Primitive) {
+        layout = {};
+        break;
+      }
+      const auto size = static_cast<std::uint32_t>(nrbfPrimitiveSize(static_cast<std::uint8_t>(t.primitive)));
+      const std::uint64_t mask = size == 8 ? ~0ull : (1ull << (8 * size)) - 1;
+      const std::uint64_t notBoolean = t.primitive == NrbfPrimitiveType::Boolean ? ~1ull : 0;
+      layout.members.push_back({mask, notBoolean, NrbfValue::of({t.primitive, 0}), size});
+      layout.bytes += size;
+    }
+    layouts_.push_back(std::move(layout));
+    return graph_.addClassInfo(std::move(info));
+  }
+
+  // All values of an object whose members are inline primitives, in one bounds check. With
+  // 8 spare bytes each member is one unaligned load and a mask; near the end, a byte copy.
+  void readPrimitives(const NrbfObject& object) {
+    const Layout& layout = layouts_[object.info];
+    need(layout.bytes);
+    NrbfValue* out = graph_.values.data() + object.first;
+    const std::uint8_t* p = bytes_.data() + pos_;
+    std::uint64_t badBoolean = 0;
+    const bool spare = remaining() >= layout.bytes + 8;
+    for (const Layout::Member& m : layout.members) {
+      std::uint64_t bits = 0;
+      if (spare) std::memcpy(&bits, p, 8);
+      else for (std::uint32_t i = 0; i < m.size; ++i) bits |= std::uint64_t(p[i]) << (8 * i);
+      bits &= m.mask;
+      badBoolean |= bits & m.notBoolean;
+      NrbfValue v = m.proto;
+      v.bits = bits;
+      *out++ = v;
+      p += m.size;
+    }
+    if (badBoolean) fail("bad Boolean value in the object at offset " + std::to_string(pos_));
+    pos_ += layout.bytes;
   }
 
   // Reads the next value of the innermost open object.
@@ -300,11 +368,20 @@ class Parser {
     Frame& frame = stack_.back();
     const NrbfObject& object = graph_.objects[frame.object];
     const bool isArray = object.kind == NrbfObject::Kind::Array;
-    const NrbfMemberType& type = isArray ? *object.elementType : object.classInfo->memberTypes[frame.next];
+    const NrbfMemberType* types = isArray ? nullptr : graph_.classOf(object).memberTypes.data();
+    const NrbfMemberType& type = isArray ? graph_.elementTypeOf(object) : types[frame.next];
     const std::uint32_t slot = object.first + frame.next;
     std::uint32_t advance = 1;
     if (type.binaryType == NrbfBinaryType::Primitive) {
-      graph_.values[slot] = primitive(type.primitive);
+      // A run of inline primitives needs no record dispatch.
+      std::uint32_t i = frame.next;
+      graph_.values[object.first + i] = NrbfValue::of(primitive(type.primitive));
+      while (++i < object.count) {
+        const NrbfMemberType& t = isArray ? type : types[i];
+        if (t.binaryType != NrbfBinaryType::Primitive) break;
+        graph_.values[object.first + i] = NrbfValue::of(primitive(t.primitive));
+      }
+      advance = i - frame.next;
     } else {
       for (;;) {
         const std::size_t at = pos_;
@@ -321,15 +398,21 @@ class Parser {
           graph_.values[slot] = stringRecord();
         } else if (record == 0x09) {
           pending_.push_back({slot, i32()});
+          // Arrays of entries are runs of references: take the rest of the run here.
+          while (isArray && frame.next + advance < object.count && remaining() >= 5 && bytes_[pos_] == 0x09) {
+            ++pos_;
+            pending_.push_back({slot + advance, i32()});
+            ++advance;
+          }
         } else if (record == 0x08) {
           const NrbfPrimitiveType p = primitiveType();
-          graph_.values[slot] = primitive(p);
+          graph_.values[slot] = NrbfValue::of(primitive(p));
         } else if (isObjectRecord(record)) {
           // An object written inline as a value: the frame reference may move, so finish it first.
           const std::uint32_t parent = frame.object;
           if (++stack_.back().next == graph_.objects[parent].count) stack_.pop_back();
           const std::uint32_t child = objectRecord(record, at);
-          graph_.values[slot] = NrbfRef{child};
+          graph_.values[slot] = NrbfValue::ref(child);
           return;
         } else {
           unexpected(record, at, "as a value");
@@ -343,23 +426,32 @@ class Parser {
 
   void resolve(std::int32_t rootId) {
     for (const Pending& p : pending_) {
-      auto it = ids_.find(p.id);
-      if (it == ids_.end()) fail("unresolved reference to id " + std::to_string(p.id));
-      if (it->second.kind == Target::Kind::Object) graph_.values[p.slot] = NrbfRef{it->second.index};
-      else if (it->second.kind == Target::Kind::String) graph_.values[p.slot] = it->second.text;
+      const Target t = findId(p.id);
+      if (t.kind == Target::Kind::None) fail("unresolved reference to id " + std::to_string(p.id));
+      if (t.kind == Target::Kind::Object) graph_.values[p.slot] = NrbfValue::ref(t.index);
+      else if (t.kind == Target::Kind::String) graph_.values[p.slot] = {NrbfValue::Kind::String, NrbfPrimitiveType{}, t.index, 0};
       else fail("reference to library id " + std::to_string(p.id));
     }
-    auto it = ids_.find(rootId);
-    if (it == ids_.end() || it->second.kind != Target::Kind::Object)
+    const Target root = findId(rootId);
+    if (root.kind != Target::Kind::Object)
       fail("root id " + std::to_string(rootId) + " is not an object of the stream");
-    graph_.root = it->second.index;
+    graph_.root = root.index;
     checkAcyclic();
   }
 
-  // Depth-first walk with an explicit stack; a back edge is a cycle.
+  // Depth-first walk with an explicit stack; a back edge is a cycle. Objects whose values
+  // can only be primitives are leaves and are not scanned.
   void checkAcyclic() {
     enum : std::uint8_t { Unseen, Open, Done };
     std::vector<std::uint8_t> state(graph_.objects.size(), Unseen);
+    std::vector<std::uint8_t> leafClass(graph_.classes.size(), 1);
+    for (std::size_t i = 0; i < graph_.classes.size(); ++i)
+      for (const auto& t : graph_.classes[i]->memberTypes)
+        if (t.binaryType != NrbfBinaryType::Primitive) leafClass[i] = 0;
+    auto isLeaf = [&](const NrbfObject& o) {
+      return o.kind == NrbfObject::Kind::Class ? leafClass[o.info] != 0
+                                               : graph_.elementTypeOf(o).binaryType == NrbfBinaryType::Primitive;
+    };
     std::vector<Frame> walk{{graph_.root, 0}};
     state[graph_.root] = Open;
     while (!walk.empty()) {
@@ -371,11 +463,15 @@ class Parser {
         continue;
       }
       const NrbfValue& v = graph_.values[o.first + f.next++];
-      if (const auto* r = std::get_if<NrbfRef>(&v)) {
-        if (state[r->object] == Open) fail("reference cycle in the object graph");
-        if (state[r->object] == Unseen) {
-          state[r->object] = Open;
-          walk.push_back({r->object, 0});
+      if (v.kind == NrbfValue::Kind::Ref) {
+        if (state[v.index] == Open) fail("reference cycle in the object graph");
+        if (state[v.index] == Unseen) {
+          if (isLeaf(graph_.objects[v.index])) {
+            state[v.index] = Done;
+          } else {
+            state[v.index] = Open;
+            walk.push_back({v.index, 0});
+          }
         }
       }
     }
@@ -386,11 +482,24 @@ class Parser {
   const NrbfReadLimits& limits_;
   std::size_t pos_ = 0;
   NrbfGraph graph_;
-  std::unordered_map<std::int32_t, Target> ids_;
+  std::size_t denseLimit_ = bytes_.size() / 4 + 64;
+  std::vector<Target> dense_;
+  std::unordered_map<std::int32_t, Target> sparse_;
   std::vector<std::string> libraries_;
   std::vector<Pending> pending_;
   std::vector<Frame> stack_;
   std::uint64_t totalSlots_ = 0;
+  struct Layout {
+    struct Member {
+      std::uint64_t mask;        // the member's bytes of an 8-byte load
+      std::uint64_t notBoolean;  // bits that a Boolean must not have
+      NrbfValue proto;
+      std::uint32_t size;
+    };
+    std::vector<Member> members;
+    std::size_t bytes = 0;  // 0 unless every member is an inline primitive
+  };
+  std::vector<Layout> layouts_;  // per graph class
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Emits records in the order and with the ids that .NET's BinaryFormatter uses.
 #include "platform/nrbf/NrbfWriter.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -12,10 +14,13 @@
 namespace vg {
 namespace {
 
+static_assert(std::endian::native == std::endian::little, "primitives are copied as little-endian bytes");
+
 class Emitter {
  public:
   explicit Emitter(const NrbfGraph& graph) : graph_(graph), objectIds_(graph.objects.size(), 0) {
-    out_.reserve(512 + graph.values.size() * 6);
+    out_.resize(512 + graph.values.size() * 6);
+    queue_.reserve(graph.objects.size());
   }
 
   std::vector<std::uint8_t> run() {
@@ -35,6 +40,7 @@ class Emitter {
       else writeArray(index, object);
     }
     record(NrbfRecordType::MessageEnd);
+    out_.resize(size_);
     return std::move(out_);
   }
 
@@ -64,8 +70,13 @@ class Emitter {
 
   // A library is numbered the first time a type of it is needed; its record goes right there.
   std::int32_t library(const std::string& name) {
+    for (const auto& [key, id] : libraryKeys_)
+      if (key == &name) return id;
     for (const auto& [libName, id] : libraries_)
-      if (libName == name) return id;
+      if (libName == name) {
+        libraryKeys_.emplace_back(&name, id);
+        return id;
+      }
     ++counter_;
     const std::int32_t id = counter_;
     remember(Identity::Library, libraries_.size(), id);
@@ -82,24 +93,60 @@ class Emitter {
     prevId_ = id;
   }
 
+  // What the writer remembers of a class once its record is out: the id that later objects
+  // point at, and whether its values are all inline primitives (the fast path for entries).
+  struct Plan {
+    const NrbfClassInfo* info;
+    std::int32_t metadataId;
+    bool current;  // still the class that its name maps to in .NET's table
+    bool allPrimitive;
+  };
+
   void writeClass(std::uint32_t index, const NrbfObject& object) {
-    const NrbfClassInfo& info = *object.classInfo;
-    if (info.memberNames.size() != info.memberTypes.size() || info.memberNames.size() != object.count)
+    const NrbfClassInfo& info = graph_.classOf(object);
+    const std::int32_t id = objectIds_[index];
+    const NrbfValue* values = graph_.values.data() + object.first;
+    Plan* plan = nullptr;
+    for (Plan& p : plans_)
+      if (p.info == &info) plan = &p;
+    if (plan && plan->current) {
+      // Libraries are known by now; .NET's table lookups for them take no ids.
+      record(NrbfRecordType::ClassWithId);
+      i32(id);
+      i32(plan->metadataId);
+      if (plan->allPrimitive) {
+        for (std::uint32_t i = 0; i < object.count; ++i) {
+          if (!values[i].is(info.memberTypes[i].primitive))
+            throw std::invalid_argument("nrbf: primitive member holds another value");
+          primitive(values[i].type, values[i].bits);
+        }
+        return;
+      }
+    } else {
+      fullRecord(info, id, object.count);
+    }
+    for (std::uint32_t i = 0; i < object.count; ++i) value(info.memberTypes[i], values[i]);
+  }
+
+  // The first object of a class: its libraries, then ClassWithId if an earlier class of the
+  // same name has the same members (as .NET's writer checks), else the full record.
+  void fullRecord(const NrbfClassInfo& info, std::int32_t id, std::uint32_t count) {
+    if (info.memberNames.size() != info.memberTypes.size() || info.memberNames.size() != count)
       throw std::invalid_argument("nrbf: class " + info.name + " has mismatched member lists");
     std::int32_t libraryId = 0;
     if (!info.systemClass) libraryId = library(info.library);
     for (const auto& type : info.memberTypes)
       if (type.binaryType == NrbfBinaryType::Class) library(type.library);
 
-    const std::int32_t id = objectIds_[index];
-    const WrittenClass* earlier = nullptr;
-    for (const auto& w : classes_)
-      if (w.info->name == info.name) earlier = &w;
-    if (earlier && (earlier->info == &info || (earlier->info->memberNames == info.memberNames &&
-                                               earlier->info->memberTypes == info.memberTypes))) {
+    Plan* earlier = nullptr;
+    for (Plan& p : plans_)
+      if (p.current && p.info->name == info.name) earlier = &p;
+    std::int32_t metadataId = id;
+    if (earlier && earlier->info->memberNames == info.memberNames && earlier->info->memberTypes == info.memberTypes) {
+      metadataId = earlier->metadataId;
       record(NrbfRecordType::ClassWithId);
       i32(id);
-      i32(earlier->id);
+      i32(metadataId);
     } else {
       record(info.systemClass ? NrbfRecordType::SystemClassWithMembersAndTypes
                               : NrbfRecordType::ClassWithMembersAndTypes);
@@ -110,15 +157,21 @@ class Emitter {
       for (const auto& type : info.memberTypes) u8(static_cast<std::uint8_t>(type.binaryType));
       for (const auto& type : info.memberTypes) typeInfo(type);
       if (!info.systemClass) i32(libraryId);
-      std::erase_if(classes_, [&](const WrittenClass& w) { return w.info->name == info.name; });
-      classes_.push_back({&info, id});
     }
-    for (std::uint32_t i = 0; i < object.count; ++i)
-      value(info.memberTypes[i], graph_.values[object.first + i], info.name);
+    for (Plan& p : plans_)
+      if (p.info->name == info.name) p.current = false;
+    Plan plan{&info, metadataId, true, true};
+    for (const auto& type : info.memberTypes) plan.allPrimitive &= type.binaryType == NrbfBinaryType::Primitive;
+    for (Plan& p : plans_)
+      if (p.info == &info) {
+        p = plan;
+        return;
+      }
+    plans_.push_back(plan);
   }
 
   void writeArray(std::uint32_t index, const NrbfObject& object) {
-    const NrbfMemberType& element = *object.elementType;
+    const NrbfMemberType& element = graph_.elementTypeOf(object);
     if (element.binaryType == NrbfBinaryType::Class) library(element.library);
     record(NrbfRecordType::BinaryArray);
     i32(objectIds_[index]);
@@ -130,12 +183,12 @@ class Emitter {
     std::uint32_t nulls = 0;
     for (std::uint32_t i = 0; i < object.count; ++i) {
       const NrbfValue& v = graph_.values[object.first + i];
-      if (element.binaryType != NrbfBinaryType::Primitive && std::holds_alternative<std::monostate>(v)) {
+      if (element.binaryType != NrbfBinaryType::Primitive && v.isNull()) {
         ++nulls;
         continue;
       }
       flushNulls(nulls);
-      value(element, v, "array");
+      value(element, v);
     }
     flushNulls(nulls);
   }
@@ -153,42 +206,48 @@ class Emitter {
     nulls = 0;
   }
 
-  void value(const NrbfMemberType& type, const NrbfValue& v, const std::string& owner) {
+  void value(const NrbfMemberType& type, const NrbfValue& v) {
     if (type.binaryType == NrbfBinaryType::Primitive) {
-      const auto* p = std::get_if<NrbfPrimitive>(&v);
-      if (!p || p->type != type.primitive) throw std::invalid_argument("nrbf: " + owner + ": primitive type mismatch");
-      primitive(*p);
+      if (!v.is(type.primitive)) throw std::invalid_argument("nrbf: primitive member holds another value");
+      primitive(v.type, v.bits);
       return;
     }
-    if (std::holds_alternative<std::monostate>(v)) {
-      record(NrbfRecordType::ObjectNull);
-    } else if (const auto* p = std::get_if<NrbfPrimitive>(&v)) {
-      record(NrbfRecordType::MemberPrimitiveTyped);
-      u8(static_cast<std::uint8_t>(p->type));
-      primitive(*p);
-    } else if (const auto* s = std::get_if<NrbfString>(&v)) {
-      if (!*s) {
+    switch (v.kind) {
+      case NrbfValue::Kind::Null:
         record(NrbfRecordType::ObjectNull);
-        return;
+        break;
+      case NrbfValue::Kind::Primitive:
+        record(NrbfRecordType::MemberPrimitiveTyped);
+        u8(static_cast<std::uint8_t>(v.type));
+        primitive(v.type, v.bits);
+        break;
+      case NrbfValue::Kind::String: {
+        const NrbfString& s = graph_.stringOf(v);
+        if (!s) {
+          record(NrbfRecordType::ObjectNull);
+          break;
+        }
+        bool isNew = false;
+        const std::int32_t id = lookupString(s.get(), isNew);
+        if (isNew) {
+          record(NrbfRecordType::BinaryObjectString);
+          i32(id);
+          str(*s);
+        } else {
+          record(NrbfRecordType::MemberReference);
+          i32(id);
+        }
+        break;
       }
-      bool isNew = false;
-      const std::int32_t id = lookupString(s->get(), isNew);
-      if (isNew) {
-        record(NrbfRecordType::BinaryObjectString);
-        i32(id);
-        str(**s);
-      } else {
+      case NrbfValue::Kind::Ref: {
+        if (v.index >= graph_.objects.size()) throw std::invalid_argument("nrbf: reference out of range");
+        bool isNew = false;
+        const std::int32_t id = lookupObject(v.index, isNew);
+        if (isNew) queue_.push_back(v.index);
         record(NrbfRecordType::MemberReference);
         i32(id);
+        break;
       }
-    } else {
-      const std::uint32_t target = std::get<NrbfRef>(v).object;
-      if (target >= graph_.objects.size()) throw std::invalid_argument("nrbf: " + owner + ": reference out of range");
-      bool isNew = false;
-      const std::int32_t id = lookupObject(target, isNew);
-      if (isNew) queue_.push_back(target);
-      record(NrbfRecordType::MemberReference);
-      i32(id);
     }
   }
 
@@ -210,20 +269,27 @@ class Emitter {
     }
   }
 
-  void primitive(const NrbfPrimitive& p) {
-    const int size = nrbfPrimitiveSize(static_cast<std::uint8_t>(p.type));
-    if (size == 0) throw std::invalid_argument("nrbf: unsupported primitive type");
-    for (int i = 0; i < size; ++i) out_.push_back(static_cast<std::uint8_t>(p.bits >> (8 * i)));
+  [[gnu::always_inline]] void primitive(NrbfPrimitiveType type, std::uint64_t bits) {
+    switch (nrbfPrimitiveSize(static_cast<std::uint8_t>(type))) {  // little-endian: the low bytes first
+      case 1: *grow(1) = static_cast<std::uint8_t>(bits); break;
+      case 2: std::memcpy(grow(2), &bits, 2); break;
+      case 4: std::memcpy(grow(4), &bits, 4); break;
+      case 8: std::memcpy(grow(8), &bits, 8); break;
+      default: throw std::invalid_argument("nrbf: unsupported primitive type");
+    }
   }
 
-  void record(NrbfRecordType type) { out_.push_back(static_cast<std::uint8_t>(type)); }
-  void u8(std::uint8_t v) { out_.push_back(v); }
-  void i32(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                               static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-    out_.insert(out_.end(), b, b + 4);
+  // Room for n more bytes; the buffer is trimmed to size_ at the end.
+  std::uint8_t* grow(std::size_t n) {
+    if (size_ + n > out_.size()) [[unlikely]] enlarge(n);
+    std::uint8_t* p = out_.data() + size_;
+    size_ += n;
+    return p;
   }
+  [[gnu::noinline]] void enlarge(std::size_t n) { out_.resize(std::max(out_.size() * 2, size_ + n)); }
+  void record(NrbfRecordType type) { *grow(1) = static_cast<std::uint8_t>(type); }
+  void u8(std::uint8_t v) { *grow(1) = v; }
+  void i32(std::int32_t v) { std::memcpy(grow(4), &v, 4); }
   void str(const std::string& s) {
     if (s.size() > 0x7FFFFFFF || !isValidUtf8(s)) throw std::invalid_argument("nrbf: string is not valid UTF-8");
     auto n = static_cast<std::uint32_t>(s.size());
@@ -231,22 +297,20 @@ class Emitter {
       std::uint8_t b = n & 0x7F;
       n >>= 7;
       if (n) b |= 0x80;
-      out_.push_back(b);
+      u8(b);
     } while (n);
-    out_.insert(out_.end(), s.begin(), s.end());
+    if (!s.empty()) std::memcpy(grow(s.size()), s.data(), s.size());
   }
 
-  struct WrittenClass {
-    const NrbfClassInfo* info;
-    std::int32_t id;
-  };
 
   const NrbfGraph& graph_;
   std::vector<std::uint8_t> out_;
+  std::size_t size_ = 0;
   std::vector<std::int32_t> objectIds_;
   std::unordered_map<const std::string*, std::int32_t> stringIds_;
   std::vector<std::pair<std::string, std::int32_t>> libraries_;
-  std::vector<WrittenClass> classes_;
+  std::vector<std::pair<const std::string*, std::int32_t>> libraryKeys_;
+  std::vector<Plan> plans_;
   std::vector<std::uint32_t> queue_;
   std::int32_t counter_ = 0;
   Identity prevKind_ = Identity::None;

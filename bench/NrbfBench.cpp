@@ -1,0 +1,56 @@
+// Encode and decode of the profile file in memory: the new player's profile and a 300-car one.
+// The interop harness times .NET's BinaryFormatter on the same two profiles for the ratio.
+#include <benchmark/benchmark.h>
+
+#include "profile/ProfileCodec.h"
+
+namespace vg {
+namespace {
+
+PlayerDataSerializeable defaultProfile() {
+  PlayerDataSerializeable p;
+  p.PlayerGold = 500;
+  p.PlayerCash = 2000;
+  p.CarsList.push_back({1, 0, 400, 0, 120, 100, 110, 80, false, false});
+  p.CarsList.push_back({2, 1500, 600, 0, 140, 120, 120, 100, true, false});
+  p.CarsList.push_back({3, 3500, 900, 0, 160, 140, 130, 120, true, false});
+  p.CarsList.push_back({4, 6000, 1300, 0, 180, 160, 150, 150, true, false});
+  p.CarsList.push_back({5, 10000, 1800, 0, 200, 185, 170, 180, true, false});
+  p.envioronmentList.push_back({1, 0, false});
+  p.envioronmentList.push_back({2, 2500, true});
+  p.envioronmentList.push_back({3, 6000, true});
+  return p;
+}
+
+// The same generated cars as the harness's 300-car case.
+PlayerDataSerializeable profileWithCars(int count) {
+  PlayerDataSerializeable p = defaultProfile();
+  p.CarsList = {};
+  for (int i = 1; i <= count; ++i)
+    p.CarsList.push_back({i, i * 1000, 100 + i, i % 5, 100 + i * 0.5f, i * 1.25f, 50.75f, static_cast<float>(i), i > 1,
+                          i % 3 == 0});
+  return p;
+}
+
+PlayerDataSerializeable profileFor(std::int64_t cars) { return cars == 5 ? defaultProfile() : profileWithCars(300); }
+
+void BM_NrbfEncode(benchmark::State& state) {
+  const PlayerDataSerializeable profile = profileFor(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(ProfileCodec::encode(profile));
+  state.SetLabel(std::to_string(ProfileCodec::encode(profile).size()) + " bytes");
+}
+
+void BM_NrbfDecode(benchmark::State& state) {
+  const auto bytes = ProfileCodec::encode(profileFor(state.range(0)));
+  for (auto _ : state) {
+    auto decoded = ProfileCodec::decode(bytes);
+    if (!decoded.profile) state.SkipWithError(decoded.error.c_str());
+    benchmark::DoNotOptimize(decoded);
+  }
+}
+
+BENCHMARK(BM_NrbfEncode)->Arg(5)->Arg(300);
+BENCHMARK(BM_NrbfDecode)->Arg(5)->Arg(300);
+
+}  // namespace
+}  // namespace vg
