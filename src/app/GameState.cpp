@@ -1,7 +1,9 @@
 // State report parts of the game.
 #include "app/GameState.h"
 
+#include "app/GarageState.h"
 #include "menus/MainMenuManager.h"
+#include "menus/OutOfCashMenu.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
@@ -90,7 +92,8 @@ nlohmann::json StaticsState() {
           {"MainMenuManager",
            {{"isGoToGrage", MainMenuManager::isGoToGrage},
             {"isGoToCampaign", MainMenuManager::isGoToCampaign},
-            {"isRankUp", MainMenuManager::isRankUp}}}};
+            {"isRankUp", MainMenuManager::isRankUp}}},
+          {"OutOfCashMenu", {{"isCarBuy", OutOfCashMenu::isCarBuy}}}};
 }
 
 nlohmann::json AnalyticsState(const RecordingAnalyticsService& analytics, std::size_t last) {
@@ -103,6 +106,7 @@ void AddGameStateProviders(HeadlessHost& host, std::shared_ptr<const RecordingAn
   host.AddStateProvider([](nlohmann::json& s) { s["menu"] = MenuState(); });
   host.AddStateProvider([](nlohmann::json& s) { s["profile"] = ProfileState(); });
   host.AddStateProvider([](nlohmann::json& s) { s["statics"] = StaticsState(); });
+  host.AddStateProvider([](nlohmann::json& s) { s["garage"] = GarageState(); });
   host.AddStateProvider([&engine = host.engine()](nlohmann::json& s) {
     s["device"] = {{"volume", engine.globalVolume()},
                    {"qualityLevel", engine.quality().GetQualityLevel()},

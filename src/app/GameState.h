@@ -1,6 +1,7 @@
 // The game's parts of the host's state report: "menu" (screen, popup, history, exit
 // dialog), "profile" (every saved field), "statics" (the shared static state and flags),
-// "device" (volume, quality, control scheme) and "analytics" (events sent).
+// "garage" (app/GarageState), "device" (volume, quality, control scheme) and "analytics"
+// (events sent).
 #pragma once
 
 #include <memory>

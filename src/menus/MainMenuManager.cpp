@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "menus/GarageGates.h"
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "profile/MConstants.h"
@@ -121,6 +122,10 @@ void MainMenuManager::StartMenuDrive() {
 }
 
 void MainMenuManager::BackToStartMenu() { showMenu(MenuNames::MAIN_MENU); }
+
+void MainMenuManager::openCarUnlockPopup() { GarageGates::OpenCarUnlockPopup(*this); }
+void MainMenuManager::openCarUpGradePopup() { GarageGates::OpenCarUpGradePopup(*this); }
+void MainMenuManager::openGameModesMenu() { GarageGates::OpenGameModesMenu(*this); }
 
 void MainMenuManager::openSettings() { showSubMenu(SubMenuNames::SETTING_MENU); }
 

@@ -52,6 +52,10 @@ class MainMenuManager : public Component {
   void openSettings();
   void ToggleSound(bool isOn);
   void ChangeController(int index);
+  // Garage buttons: the purchase gates and the start action (menus/GarageGates).
+  void openCarUnlockPopup();
+  void openCarUpGradePopup();
+  void openGameModesMenu();
 
   static void ResetStaticStateForTests() { isGoToGrage = isGoToCampaign = isRankUp = false; }
 
