@@ -6,6 +6,7 @@
 
 #include "menus/CarUnlockPopupMenu.h"
 #include "menus/CongratsPopup.h"
+#include "menus/FreeGoldPopup.h"
 #include "menus/LevelUpMenuManager.h"
 #include "menus/MainMenuManager.h"
 #include "menus/OutOfCashMenu.h"
@@ -97,6 +98,17 @@ GameObject& BuildLevelUpPopup(UISceneContext& ctx) {
   MakeButton(ctx.engine, popup, "CollectButton", "Collect",
              ThenClose(ctx.menu, [c = Ref<LevelUpMenuManager>(controller)] { if (c) c->giveReward(); }, true));
   return popup;
+}
+
+std::function<void()> AddFreeGoldOffer(UISceneContext& ctx, GameObject& popup) {
+  auto& offer = popup.AddComponent<FreeGoldPopup>();
+  const auto slot = static_cast<std::size_t>(SubMenuNames::CONGRATS_POPUP);
+  if (slot < ctx.menu.subMenusList.size() && ctx.menu.subMenusList[slot])
+    offer.congrats = ctx.menu.subMenusList[slot]->GetComponent<CongratsPopup>();
+  offer.rewardText = MakeText(ctx.engine, popup, "Reward", std::to_string(ctx.content.rewards.congratsReward));
+  return [o = Ref<FreeGoldPopup>(offer)] {
+    if (o) o->WatchVideo();
+  };
 }
 
 }  // namespace vg
