@@ -105,6 +105,9 @@ nlohmann::json AnalyticsState(const RecordingAnalyticsService& analytics, std::s
 void AddGameStateProviders(HeadlessHost& host, std::shared_ptr<const RecordingAnalyticsService> analytics) {
   host.AddStateProvider([](nlohmann::json& s) { s["menu"] = MenuState(); });
   host.AddStateProvider([](nlohmann::json& s) { s["profile"] = ProfileState(); });
+  host.AddStateProvider([](nlohmann::json& s) {
+    s["profileSaves"] = PlayerDataController::Instance ? nlohmann::json(PlayerDataController::Instance->saveCount) : nullptr;
+  });
   host.AddStateProvider([](nlohmann::json& s) { s["statics"] = StaticsState(); });
   host.AddStateProvider([](nlohmann::json& s) { s["garage"] = GarageState(); });
   host.AddStateProvider([&engine = host.engine()](nlohmann::json& s) {

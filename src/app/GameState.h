@@ -1,5 +1,6 @@
 // The game's parts of the host's state report: "menu" (screen, popup, history, exit
-// dialog), "profile" (every saved field), "statics" (the shared static state and flags),
+// dialog), "profile" (every saved field), "profileSaves" (the
+// store's save count), "statics" (the shared static state and flags),
 // "garage" (app/GarageState), "device" (volume, quality, control scheme) and "analytics"
 // (events sent).
 #pragma once

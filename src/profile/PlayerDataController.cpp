@@ -68,6 +68,7 @@ void PlayerDataController::LoadSaveDeafultData() {
 }
 
 void PlayerDataController::Save() {
+  ++saveCount;
   File().Write([this] { return ProfileCodec::encode(playerData); });
 }
 

@@ -2,6 +2,7 @@
 // "GameState.Gd" when created (or builds it from the scene's defaults) and saves on request.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -19,6 +20,8 @@ class PlayerDataController : public Component {
   PlayerDataSerializeable playerData;
   Ref<GameObject> defaultPlayerDataObject;  // carries the PlayerData defaults
   std::string fileName = "/GameState.Gd";
+  // How often Save ran on this store; the host reports it so scripts can check when the game saves.
+  std::int64_t saveCount = 0;
 
   void Awake() override;
 
