@@ -20,6 +20,8 @@ class Emitter {
  public:
   explicit Emitter(const NrbfGraph& graph) : graph_(graph), objectIds_(graph.objects.size(), 0) {
     out_.resize(512 + graph.values.size() * 6);
+    data_ = out_.data();
+    room_ = out_.size();
     queue_.reserve(graph.objects.size());
   }
 
@@ -96,10 +98,15 @@ class Emitter {
   // What the writer remembers of a class once its record is out: the id that later objects
   // point at, and whether its values are all inline primitives (the fast path for entries).
   struct Plan {
+    struct Member {
+      NrbfPrimitiveType type;
+      std::uint8_t size;
+    };
     const NrbfClassInfo* info;
     std::int32_t metadataId;
-    bool current;  // still the class that its name maps to in .NET's table
-    bool allPrimitive;
+    bool current;       // still the class that its name maps to in .NET's table
+    std::size_t bytes;  // inline size when every member is a primitive, else 0
+    std::vector<Member> members;
   };
 
   void writeClass(std::uint32_t index, const NrbfObject& object) {
@@ -114,11 +121,16 @@ class Emitter {
       record(NrbfRecordType::ClassWithId);
       i32(id);
       i32(plan->metadataId);
-      if (plan->allPrimitive) {
+      if (plan->bytes > 0) {
+        // All inline primitives: one bounds check, then 8-byte stores that the next one overlaps.
+        std::uint8_t* p = grow(plan->bytes + 8);
+        size_ -= 8;
         for (std::uint32_t i = 0; i < object.count; ++i) {
-          if (!values[i].is(info.memberTypes[i].primitive))
+          const Plan::Member m = plan->members[i];
+          if (values[i].kind != NrbfValue::Kind::Primitive || values[i].type != m.type)
             throw std::invalid_argument("nrbf: primitive member holds another value");
-          primitive(values[i].type, values[i].bits);
+          std::memcpy(p, &values[i].bits, 8);
+          p += m.size;
         }
         return;
       }
@@ -160,14 +172,23 @@ class Emitter {
     }
     for (Plan& p : plans_)
       if (p.info->name == info.name) p.current = false;
-    Plan plan{&info, metadataId, true, true};
-    for (const auto& type : info.memberTypes) plan.allPrimitive &= type.binaryType == NrbfBinaryType::Primitive;
+    Plan plan{&info, metadataId, true, 0, {}};
+    for (const auto& type : info.memberTypes) {
+      const int size = nrbfPrimitiveSize(static_cast<std::uint8_t>(type.primitive));
+      if (type.binaryType != NrbfBinaryType::Primitive || size == 0) {
+        plan.bytes = 0;
+        plan.members.clear();
+        break;
+      }
+      plan.members.push_back({type.primitive, static_cast<std::uint8_t>(size)});
+      plan.bytes += static_cast<std::size_t>(size);
+    }
     for (Plan& p : plans_)
       if (p.info == &info) {
-        p = plan;
+        p = std::move(plan);
         return;
       }
-    plans_.push_back(plan);
+    plans_.push_back(std::move(plan));
   }
 
   void writeArray(std::uint32_t index, const NrbfObject& object) {
@@ -188,6 +209,15 @@ class Emitter {
         continue;
       }
       flushNulls(nulls);
+      if (v.kind == NrbfValue::Kind::Ref && v.index < graph_.objects.size()) {  // entries: the common case
+        bool isNew = false;
+        const std::int32_t id = lookupObject(v.index, isNew);
+        if (isNew) queue_.push_back(v.index);
+        std::uint8_t* p = grow(5);
+        p[0] = static_cast<std::uint8_t>(NrbfRecordType::MemberReference);
+        std::memcpy(p + 1, &id, 4);
+        continue;
+      }
       value(element, v);
     }
     flushNulls(nulls);
@@ -281,12 +311,16 @@ class Emitter {
 
   // Room for n more bytes; the buffer is trimmed to size_ at the end.
   std::uint8_t* grow(std::size_t n) {
-    if (size_ + n > out_.size()) [[unlikely]] enlarge(n);
-    std::uint8_t* p = out_.data() + size_;
+    if (size_ + n > room_) [[unlikely]] enlarge(n);
+    std::uint8_t* p = data_ + size_;
     size_ += n;
     return p;
   }
-  [[gnu::noinline]] void enlarge(std::size_t n) { out_.resize(std::max(out_.size() * 2, size_ + n)); }
+  [[gnu::noinline]] void enlarge(std::size_t n) {
+    out_.resize(std::max(out_.size() * 2, size_ + n));
+    data_ = out_.data();
+    room_ = out_.size();
+  }
   void record(NrbfRecordType type) { *grow(1) = static_cast<std::uint8_t>(type); }
   void u8(std::uint8_t v) { *grow(1) = v; }
   void i32(std::int32_t v) { std::memcpy(grow(4), &v, 4); }
@@ -305,7 +339,9 @@ class Emitter {
 
   const NrbfGraph& graph_;
   std::vector<std::uint8_t> out_;
+  std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
+  std::size_t room_ = 0;
   std::vector<std::int32_t> objectIds_;
   std::unordered_map<const std::string*, std::int32_t> stringIds_;
   std::vector<std::pair<std::string, std::int32_t>> libraries_;
