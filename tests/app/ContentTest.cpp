@@ -1,0 +1,215 @@
+// The authored content: the built-in file holds the game's values, every bad or missing
+// field is named by its path, sections added later are tolerated, and the binary refuses
+// to start on bad content with exit code 2.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ContentLoader.h"
+#include "support/TempDir.h"
+
+namespace vg::test {
+namespace {
+
+nlohmann::json DefaultDoc() { return nlohmann::json::parse(DefaultContentJson()); }
+
+std::string Joined(const std::vector<std::string>& errors) {
+  std::string s;
+  for (const std::string& e : errors) s += e + "\n";
+  return s;
+}
+
+TEST(ContentTest, BuiltInContentHoldsTheAuthoredDefaults) {
+  const ContentResult r = LoadContent(DefaultContentJson());
+  ASSERT_TRUE(r.content) << Joined(r.errors);
+  const GameContent& c = *r.content;
+  EXPECT_EQ(c.profile.PlayerGold, 500);
+  EXPECT_EQ(c.profile.PlayerCash, 2000);
+  struct Car {
+    int id, unlock, upgrade, level;
+    float speed, acc, ctrl, n2o;
+    bool locked, full;
+  };
+  const Car cars[] = {{1, 0, 400, 0, 120, 100, 110, 80, false, false},
+                      {2, 1500, 600, 0, 140, 120, 120, 100, true, false},
+                      {3, 3500, 900, 0, 160, 140, 130, 120, true, false},
+                      {4, 6000, 1300, 0, 180, 160, 150, 150, true, false},
+                      {5, 10000, 1800, 0, 200, 185, 170, 180, true, false}};
+  ASSERT_EQ(c.profile.CarsList.size(), std::size(cars));
+  for (std::size_t i = 0; i < std::size(cars); ++i) {
+    const CarContent& got = c.profile.CarsList[i];
+    const Car& want = cars[i];
+    SCOPED_TRACE(want.id);
+    EXPECT_EQ(got.ID, want.id);
+    EXPECT_EQ(got.UnlockPrice, want.unlock);
+    EXPECT_EQ(got.UpgradePrice, want.upgrade);
+    EXPECT_EQ(got.UpgradeLevel, want.level);
+    EXPECT_EQ(got.Speed, want.speed);
+    EXPECT_EQ(got.Acceleration, want.acc);
+    EXPECT_EQ(got.Control, want.ctrl);
+    EXPECT_EQ(got.N2O, want.n2o);
+    EXPECT_EQ(got.isLocked, want.locked);
+    EXPECT_EQ(got.isFullyUpgraded, want.full);
+  }
+  ASSERT_EQ(c.profile.envioronmentList.size(), 3u);
+  EXPECT_EQ(c.profile.envioronmentList[1].UnlockPrice, 2500);
+  EXPECT_TRUE(c.profile.envioronmentList[2].isLocked);
+  EXPECT_FALSE(c.profile.envioronmentList[0].isLocked);
+  ASSERT_EQ(c.promotions.size(), 3u);
+  EXPECT_EQ(c.promotions[1].gameLink, "https://play.google.com/store/apps/details?id=com.korvanta.offroadtruck");
+  EXPECT_EQ(c.links.storePage, "https://play.google.com/store/apps/details?id=com.korvanta.vertigrade");
+  EXPECT_EQ(c.links.developerPage, "https://play.google.com/store/apps/dev?id=7261873405119462331");
+  EXPECT_EQ(c.links.facebookPage, "https://www.facebook.com/korvantagames");
+  EXPECT_EQ(c.links.youtubeChannel, "https://www.youtube.com/@korvantagames?sub_confirmation=1");
+  EXPECT_EQ(c.links.appPageAddress, "https://play.google.com/store/apps/details?id=");
+  EXPECT_EQ(c.rewards.congratsReward, 50);
+  EXPECT_EQ(c.garage.variant, "main");
+  EXPECT_EQ(c.garage.MAX_SPEED, 220.0f);
+  EXPECT_EQ(c.garage.MAX_ACC, 50.0f);
+  ASSERT_EQ(c.levels.size(), 3u);
+  for (const EnvironmentLevelsContent& e : c.levels) EXPECT_EQ(e.levels.size(), 15u);
+  EXPECT_TRUE(c.ads.is_object());
+}
+
+struct Mutation {
+  const char* pointer;  // JSON pointer of the value to change
+  nlohmann::json value; // the new value; null with `remove` set deletes it
+  bool remove;
+  const char* error;    // expected in the error list
+};
+
+TEST(ContentTest, EveryBadOrMissingFieldIsNamedByItsPath) {
+  const Mutation cases[] = {
+      {"/profile/PlayerGold", nullptr, true, "profile.PlayerGold: missing"},
+      {"/profile/PlayerCash", -1, false, "profile.PlayerCash: expected a whole number from 0 to 2147483647, found -1"},
+      {"/profile/PlayerGold", 3000000000u, false, "profile.PlayerGold: expected a whole number from 0 to 2147483647"},
+      {"/profile/CarsList/2/Speed", "fast", false, "profile.CarsList[2].Speed: expected a number, found string"},
+      {"/profile/CarsList/1/ID", 5, false, "profile.CarsList[1].ID: expected 2 (cars are numbered in order from 1)"},
+      {"/profile/CarsList/0/isLocked", 0, false, "profile.CarsList[0].isLocked: expected true or false, found number"},
+      {"/profile/CarsList/4/N2O", nullptr, true, "profile.CarsList[4].N2O: missing"},
+      {"/profile/CarsList", nlohmann::json::array(), false, "profile.CarsList: expected 1 to 1000 entries, found 0"},
+      {"/profile/envioronmentList/1", 7, false, "profile.envioronmentList[1]: expected an object, found number"},
+      {"/promotions/0/gameLink", "javascript:alert(1)", false, "promotions[0].gameLink: expected an http, https or market link"},
+      {"/links/facebookPage", "https://www.facebook.com/korvanta games", false, "links.facebookPage: expected an http"},
+      {"/links/storePage", "", false, "links.storePage: expected a string of 1 to 2048 bytes, found 0"},
+      {"/links", nullptr, true, "links: missing"},
+      {"/promoGames/2/RectangleIcon", 5, false, "promoGames[2].RectangleIcon: expected a string, found number"},
+      {"/rewards/congratsReward", 1.5, false, "rewards.congratsReward: expected a whole number, found number"},
+      {"/garage/variant", "sport", false, "garage.variant: expected one of \"main\", \"offroad\", found \"sport\""},
+      {"/garage/MAX_SPEED", 0, false, "garage.MAX_SPEED: expected a number from"},
+      {"/levels/1/levels/3/time", -5, false, "levels[1].levels[3].time: expected a number from"},
+      {"/levels/0/levels/2/number", 9, false, "levels[0].levels[2].number: expected 3 (levels are numbered in order"},
+      {"/levels/2", nullptr, true, "levels: expected one entry per environment of profile.envioronmentList (3), found 2"},
+      {"/ads", nlohmann::json::array(), false, "ads: expected an object, found array"},
+  };
+  for (const Mutation& m : cases) {
+    SCOPED_TRACE(m.pointer);
+    nlohmann::json doc = DefaultDoc();
+    const nlohmann::json::json_pointer p(m.pointer);
+    if (m.remove) {
+      nlohmann::json& parent = doc[p.parent_pointer()];
+      if (parent.is_array()) parent.erase(static_cast<std::size_t>(std::stoul(p.back())));
+      else parent.erase(p.back());
+    } else {
+      doc[p] = m.value;
+    }
+    const ContentResult r = LoadContent(doc.dump());
+    EXPECT_FALSE(r.content);
+    EXPECT_NE(Joined(r.errors).find(m.error), std::string::npos) << Joined(r.errors);
+  }
+}
+
+TEST(ContentTest, AllFaultsAreReportedInOnePass) {
+  nlohmann::json doc = DefaultDoc();
+  doc["profile"]["CarsList"][3]["UpgradePrice"] = "cheap";
+  doc["links"].erase("youtubeChannel");
+  doc["rewards"]["levelUpReward"] = true;
+  const ContentResult r = LoadContent(doc.dump());
+  EXPECT_EQ(r.errors.size(), 3u) << Joined(r.errors);
+  EXPECT_NE(r.Message().find("content: profile.CarsList[3].UpgradePrice"), std::string::npos);
+  EXPECT_NE(r.Message().find("content: links.youtubeChannel: missing"), std::string::npos);
+  EXPECT_NE(r.Message().find("content: rewards.levelUpReward"), std::string::npos);
+}
+
+TEST(ContentTest, DocumentsThatAreNotContentAreRefusedWithoutACrash) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "(top): not valid JSON"},
+      {"{\"profile\": ", "(top): not valid JSON"},
+      {"[1, 2]", "(top): expected an object, found array"},
+      {"\"text\"", "(top): expected an object, found string"},
+      {std::string(200000, '[') , "(top): not valid JSON"},
+      {std::string(kMaxContentBytes + 1, ' '), "larger than"},
+  };
+  for (const auto& [text, error] : cases) {
+    SCOPED_TRACE(text.substr(0, 20));
+    const ContentResult r = LoadContent(text);
+    EXPECT_FALSE(r.content);
+    EXPECT_NE(Joined(r.errors).find(error), std::string::npos) << Joined(r.errors);
+  }
+}
+
+TEST(ContentTest, SectionsAndFieldsAddedLaterAreTolerated) {
+  nlohmann::json doc = DefaultDoc();
+  doc["futureSection"] = {{"anything", 1}};
+  doc["profile"]["CarsList"][0]["paint"] = "red";
+  doc["levels"][0]["levels"][0]["MissionInfo"] = "Reach the flag";
+  doc.erase("ads");  // the ads object is optional
+  const ContentResult r = LoadContent(doc.dump());
+  EXPECT_TRUE(r.content) << Joined(r.errors);
+}
+
+struct RunResult {
+  int exitCode;
+  std::string out;
+};
+
+RunResult RunHost(const TempDir& dir, const std::string& args, const std::string& script) {
+  const std::string scriptPath = dir / "script.txt";
+  std::ofstream(scriptPath) << script;
+  const std::string cmd = std::string(VG_HOST_BINARY) + " --data-dir " + (dir / "data") + " " + args + " --script " +
+                          scriptPath + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = pclose(pipe);
+  return {WEXITSTATUS(status), out};
+}
+
+TEST(ContentHostTest, BadContentStopsTheGameWithExitCodeTwoAndThePath) {
+  TempDir dir;
+  nlohmann::json doc = DefaultDoc();
+  doc["profile"]["CarsList"][2]["Speed"] = "fast";
+  std::ofstream(dir / "bad.json") << doc.dump();
+  const RunResult bad = RunHost(dir, "--content " + (dir / "bad.json"), "state\n");
+  EXPECT_EQ(bad.exitCode, 2) << bad.out;
+  EXPECT_NE(bad.out.find("content: profile.CarsList[2].Speed: expected a number, found string"), std::string::npos)
+      << bad.out;
+  EXPECT_EQ(bad.out.find("\"scene\""), std::string::npos) << "the game must not start";
+  EXPECT_FALSE(FileExists(dir / "data/GameState.Gd"));
+
+  const RunResult missing = RunHost(dir, "--content " + (dir / "none.json"), "state\n");
+  EXPECT_EQ(missing.exitCode, 2) << missing.out;
+  EXPECT_NE(missing.out.find("cannot read"), std::string::npos) << missing.out;
+}
+
+TEST(ContentHostTest, ContentFromAFileReplacesTheBuiltInValues) {
+  TempDir dir;
+  nlohmann::json doc = DefaultDoc();
+  doc["profile"]["PlayerGold"] = 777;
+  doc["links"]["storePage"] = "https://example.org/vertigrade";
+  std::ofstream(dir / "mine.json") << doc.dump();
+  const RunResult r = RunHost(dir, "--content " + (dir / "mine.json"),
+                              "expect texts.Canvas/MainMenu/GoldText == \"777\"\n"
+                              "expect statics.MConstants.RATE_US == \"https://example.org/vertigrade\"\n");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
+}  // namespace
+}  // namespace vg::test
