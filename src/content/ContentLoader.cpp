@@ -162,6 +162,8 @@ ContentResult LoadContent(std::string_view text) {
   ReadProfile(root["profile"], content.profile);
   ReadPromotions(root["promotions"], content.promotions);
   ReadPromoGames(root["promoGames"], content.promoGames);
+  if (const ContentNode pictures = root.Optional("promoPictures"); pictures.exists())
+    for (const ContentNode& e : pictures.Elements(0, 1000)) content.promoPictures.push_back(e.String(256));
   ReadLinks(root["links"], content.links);
   ReadRewards(root["rewards"], content.rewards);
   ReadGarage(root["garage"], content.garage);

@@ -92,6 +92,7 @@ struct GameContent {
   ProfileContent profile;
   std::vector<PromotionContent> promotions;
   std::vector<PromoGameContent> promoGames;
+  std::vector<std::string> promoPictures;  // entry n - 1: the picture of promotion n ("promoPictures", optional)
   LinksContent links;
   RewardsContent rewards;
   GarageContent garage;

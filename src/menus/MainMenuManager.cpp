@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menus/GarageGates.h"
+#include "menus/OutwardActions.h"
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "profile/MConstants.h"
@@ -21,6 +22,9 @@ constexpr int kNormalQualityLevel = 1;
 void MainMenuManager::Awake() { Instance = this; }
 
 void MainMenuManager::OnEnable() {
+  // The menu's own promotion needs a chosen entry before its first click; RefreshData may
+  // then still hide its icon.
+  refreshPromoData();
   RefreshData();
   menusStack.clear();
   showMenu(MenuNames::MAIN_MENU);
@@ -145,5 +149,16 @@ void MainMenuManager::ChangeController(int index) {
     default: break;  // unknown schemes leave the package as it is; the joystick is never chosen
   }
 }
+
+void MainMenuManager::RateUs() { OutwardActions::RateUs(*this); }
+void MainMenuManager::MoreGames() { OutwardActions::MoreGames(*this); }
+void MainMenuManager::FB() { OutwardActions::FB(*this); }
+void MainMenuManager::youtubeSub() { OutwardActions::youtubeSub(*this); }
+void MainMenuManager::ShowLeaderBoard() { OutwardActions::ShowLeaderBoard(*this); }
+void MainMenuManager::AdGold() { OutwardActions::AdGold(*this); }
+void MainMenuManager::PrivacyPolicyGame() { OutwardActions::PrivacyPolicyGame(*this); }
+void MainMenuManager::shareText() { OutwardActions::shareText(*this); }
+void MainMenuManager::PromoteGame() { OutwardActions::PromoteGame(*this); }
+void MainMenuManager::refreshPromoData() { OutwardActions::refreshPromoData(*this); }
 
 }  // namespace vg

@@ -5,6 +5,8 @@
 // only through showMenu, showSubMenu and CloseSubMenu.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "menus/MenuNames.h"
@@ -12,7 +14,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "profile/MConstants.h"
+#include "profile/PromoDataSerializeableScript.h"
 
 namespace vg {
 
@@ -37,6 +42,16 @@ class MainMenuManager : public Component {
   Ref<GameObject> exitDialog;
   Ref<GameObject> promoIcon;
 
+  // Outward actions (menus/OutwardActions). The share text is fixed when the controller is made.
+  std::string subject = "Korvanta";
+  std::string body = "Free Download Vertigrade from Google Play Store. " + MConstants::RATE_US;
+  std::optional<PromoDataSerializeableScript> promo;  // the menu's own promotion; empty until drawn
+  Ref<Image> promoImage;
+  std::vector<std::string> promoSpriteList;  // entry n - 1: the picture of promotion n
+  std::string developerPageLink;   // the studio's developer page on the store
+  std::string facebookPageLink;
+  std::string youtubeChannelLink;  // with the subscription prompt
+
   void Awake() override;
   void OnEnable() override;
   void Update() override;
@@ -52,6 +67,16 @@ class MainMenuManager : public Component {
   void openSettings();
   void ToggleSound(bool isOn);
   void ChangeController(int index);
+  void RateUs();
+  void MoreGames();
+  void FB();
+  void youtubeSub();
+  void ShowLeaderBoard();
+  void AdGold();
+  void PrivacyPolicyGame();
+  void shareText();
+  void PromoteGame();
+  void refreshPromoData();
   // Garage buttons: the purchase gates and the start action (menus/GarageGates).
   void openCarUnlockPopup();
   void openCarUpGradePopup();

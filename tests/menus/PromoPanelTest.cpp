@@ -124,7 +124,9 @@ TEST_F(PromoPanelTest, AFollowedPromotionStaysFollowedAfterARestart) {
     panel_->gameObject().SetActive(false);
     engine_->random().InitState(seed);
     Show();
-    if (panel_->promo && ImageShown()) EXPECT_NE(panel_->promo->Id, followed) << "seed " << seed;
+    if (panel_->promo && ImageShown()) {
+      EXPECT_NE(panel_->promo->Id, followed) << "seed " << seed;
+    }
   }
 }
 

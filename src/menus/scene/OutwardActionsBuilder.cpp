@@ -4,6 +4,8 @@
 #include "menus/scene/PurchasePopupsBuilder.h"
 #include "menus/scene/SceneWidgets.h"
 
+#include <string>
+
 #include "menus/MainMenuManager.h"
 #include "menus/PromoButton.h"
 #include "menus/PromoController.h"
