@@ -39,6 +39,7 @@ GameSetupResult InstallGame(Engine& engine, HeadlessHost& host, const HostOption
   RegisterUIScene(engine, content, AnalyticsServices{recorder, recorder});
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   AddGameStateProviders(host, recorder);
+  host.AddStateProvider(WriteAdsState);
 
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
   if (!engine.HasScene(result.startScene)) {
