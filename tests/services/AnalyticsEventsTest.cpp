@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/SettingMenuManger.h"
 #include "support/GameHarness.h"
 
 namespace vg::test {
@@ -24,6 +25,35 @@ struct EventRow {
 const EventRow kRows[] = {
     {"MainMenuManager.StartMenuDrive (play button)", {}, [](GameHarness& g) { g.Tap("PlayButton"); },
      {{"custom", "MainMenuPlay", {}}}},
+    // Settings popup.
+    {"SettingMenuManger popup activated (stored scheme re-applied)", {},
+     [](GameHarness& g) { g.Tap("SettingsButton"); },
+     {{"custom", "ChangeController", {{"ControllerType", "Buttons"}}}}},
+    {"SettingMenuManger.ChangeController (tilt button)", [](GameHarness& g) { g.Tap("SettingsButton"); },
+     [](GameHarness& g) { g.Tap("TiltControl"); }, {{"custom", "ChangeController", {{"ControllerType", "Tilt"}}}}},
+    {"SettingMenuManger.ChangeController (steering button)", [](GameHarness& g) { g.Tap("SettingsButton"); },
+     [](GameHarness& g) { g.Tap("SteeringControl"); },
+     {{"custom", "ChangeController", {{"ControllerType", "Steering"}}}}},
+    {"SettingMenuManger.ChangeController (index 3 sends nothing)", [](GameHarness& g) { g.Tap("SettingsButton"); },
+     [](GameHarness& g) { g.engine().FindObjectOfType<SettingMenuManger>()->ChangeController(3); }, {}},
+    // Main-menu outward actions.
+    {"MainMenuManager.RateUs", {}, [](GameHarness& g) { g.Tap("RateUsButton"); }, {{"custom", "Rate Us", {}}}},
+    {"MainMenuManager.MoreGames", {}, [](GameHarness& g) { g.Tap("MoreGamesButton"); }, {{"custom", "More Games", {}}}},
+    {"MainMenuManager.FB", {}, [](GameHarness& g) { g.Tap("FacebookButton"); }, {{"custom", "FB", {}}}},
+    {"MainMenuManager.youtubeSub", {}, [](GameHarness& g) { g.Tap("YoutubeButton"); }, {{"custom", "Youtube", {}}}},
+    {"MainMenuManager.ShowLeaderBoard", {}, [](GameHarness& g) { g.Tap("LeaderboardButton"); },
+     {{"custom", "Leaderboard", {}}}},
+    {"MainMenuManager.AdGold", {}, [](GameHarness& g) { g.Tap("FreeGoldButton"); },
+     {{"custom", "FreeGold", {{"position", "MainMenu"}}}}},
+    {"MainMenuManager.PrivacyPolicyGame", {}, [](GameHarness& g) { g.Tap("PrivacyPolicyButton"); },
+     {{"custom", "Privacy Policy", {}}}},
+    {"MainMenuManager.shareText (no event)", {}, [](GameHarness& g) { g.Tap("ShareButton"); }, {}},
+    {"MainMenuManager.PromoteGame (promotion icon)", {}, [](GameHarness& g) { g.Tap("PromoIcon"); },
+     {{"custom", "PromoClicked", {}}}},
+    // The button takes its listener when it starts, in the first frame after the load.
+    {"PromoButton.OnButtonClick", [](GameHarness& g) { g.host().Frames(1); },
+     [](GameHarness& g) { g.Tap("PromoGameButton"); },
+     {{"logging", "PromoClick", {}}}},
 };
 
 void PrintTo(const EventRow& row, std::ostream* os) { *os << row.sender; }
