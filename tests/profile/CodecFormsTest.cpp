@@ -207,3 +207,26 @@ TEST(CodecForms, NullListIsRejected) {
 
 }  // namespace
 }  // namespace vg
+
+namespace vg {
+namespace {
+
+// A save must never produce a file that the next start would refuse: the encoder throws
+// instead (the store logs it and keeps the previous file).
+TEST(CodecForms, EncoderRefusesWhatTheDecoderWouldRefuse) {
+  const std::vector<std::pair<const char*, std::string>> links = {
+      {"invalid UTF-8", "https://example.com/\xC0\xAF"},
+      {"a link far beyond any save", std::string(70000, 'x')},
+  };
+  for (const auto& [name, link] : links) {
+    PromoDataSrialized promos;
+    promos.PromoListList.push_back({1, makeNrbfString(link), false});
+    EXPECT_THROW(PromoCodec::encode(promos), std::invalid_argument) << name;
+  }
+  PromoDataSrialized fine;
+  fine.PromoListList.push_back({1, makeNrbfString(std::string(60000, 'x')), false});
+  EXPECT_TRUE(PromoCodec::decode(PromoCodec::encode(fine)).promos);
+}
+
+}  // namespace
+}  // namespace vg

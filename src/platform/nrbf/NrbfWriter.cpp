@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfRecordType.h"
 #include "platform/nrbf/NrbfUtf8.h"
 
@@ -193,6 +194,8 @@ class Emitter {
 
   void writeArray(std::uint32_t index, const NrbfObject& object) {
     const NrbfMemberType& element = graph_.elementTypeOf(object);
+    if (object.count > NrbfReadLimits{}.maxArrayLength)  // never write a file that we would refuse to read
+      throw std::invalid_argument("nrbf: array of " + std::to_string(object.count) + " elements exceeds the read limit");
     if (element.binaryType == NrbfBinaryType::Class) library(element.library);
     record(NrbfRecordType::BinaryArray);
     i32(objectIds_[index]);
@@ -325,7 +328,9 @@ class Emitter {
   void u8(std::uint8_t v) { *grow(1) = v; }
   void i32(std::int32_t v) { std::memcpy(grow(4), &v, 4); }
   void str(const std::string& s) {
-    if (s.size() > 0x7FFFFFFF || !isValidUtf8(s)) throw std::invalid_argument("nrbf: string is not valid UTF-8");
+    if (s.size() > NrbfReadLimits{}.maxStringBytes)
+      throw std::invalid_argument("nrbf: string of " + std::to_string(s.size()) + " bytes exceeds the read limit");
+    if (!isValidUtf8(s)) throw std::invalid_argument("nrbf: string is not valid UTF-8");
     auto n = static_cast<std::uint32_t>(s.size());
     do {
       std::uint8_t b = n & 0x7F;
