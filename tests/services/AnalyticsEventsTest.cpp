@@ -15,6 +15,20 @@
 namespace vg::test {
 namespace {
 
+// Mode selection, from the main menu's play button.
+void OpenModes(GameHarness& g) { g.Tap("PlayButton"); }
+// The environment screen with the level grid, through level mode.
+void OpenEnvironments(GameHarness& g) {
+  g.Tap("PlayButton");
+  g.Tap("LevelsButton");
+}
+
+// Shows the garage screen, as mode selection and the level grid do.
+void OpenGarage(GameHarness& g) {
+  g.menu().showMenu(MenuNames::VEHICLE_MENU);
+  g.host().Frames(1);
+}
+
 struct EventRow {
   const char* sender;                        // class and operation
   std::function<void(GameHarness&)> setUp;   // brings the game to where the sender acts (may be empty)
@@ -54,6 +68,63 @@ const EventRow kRows[] = {
     {"PromoButton.OnButtonClick", [](GameHarness& g) { g.host().Frames(1); },
      [](GameHarness& g) { g.Tap("PromoGameButton"); },
      {{"logging", "PromoClick", {}}}},
+    // Garage (the main variant; the off-road garage's rows are in its own tests).
+    {"VehicleMenuManager.upgrade (upgrade popup confirmed)",
+     [](GameHarness& g) {
+       OpenGarage(g);
+       g.Tap("UpgradeButton");
+     },
+     [](GameHarness& g) { g.Tap("Canvas/CarUpgradePopup/ConfirmButton"); }, {{"custom", "Upgrade", {{"CarId", "1"}}}}},
+    {"VehicleMenuManager.Unlock (unlock popup confirmed)",
+     [](GameHarness& g) {
+       g.profile().PlayerGold = g.profile().CarsList[1].UnlockPrice;
+       OpenGarage(g);
+       g.Tap("NextButton");
+       g.Tap("BuyButton");
+     },
+     [](GameHarness& g) { g.Tap("Canvas/CarUnlockPopup/ConfirmButton"); }, {{"custom", "Unlock", {{"CarId", "2"}}}}},
+    {"VehicleMenuManager.ShowRewardedAdd (watch-video button)", OpenGarage,
+     [](GameHarness& g) { g.Tap("WatchVideoButton"); }, {{"custom", "ShowRewardedAdd", {{"Positon", "Garage"}}}}},
+    {"VehicleMenuManager.loadNextCar and the gates (no event)", OpenGarage,
+     [](GameHarness& g) {
+       g.Tap("NextButton");
+       g.Tap("BuyButton");
+       g.menu().openGameModesMenu();
+     },
+     {}},
+    // Mode selection, environment choice and level grid.
+    {"ModeSelectionMenu.SelectMode (free drive, 1)", OpenModes, [](GameHarness& g) { g.Tap("FreeDriveButton"); },
+     {{"custom", "SelectMode", {{"GameMode", "1"}}}}},
+    {"ModeSelectionMenu.SelectMode (levels, 2)", OpenModes, [](GameHarness& g) { g.Tap("LevelsButton"); },
+     {{"custom", "SelectMode", {{"GameMode", "2"}}}}},
+    {"ModeSelectionMenu.SelectMode (challenge, 3)", OpenModes, [](GameHarness& g) { g.Tap("ChallengeButton"); },
+     {{"custom", "SelectMode", {{"GameMode", "3"}}}}},
+    {"EnviornmentSelectionMenu.SelectEnviornMent (unlocked)", OpenEnvironments,
+     [](GameHarness& g) { g.Tap("Environment1"); }, {{"custom", "SelectEnviroment", {{"Enviroment", "1"}}}}},
+    {"EnviornmentSelectionMenu.SelectEnviornMent (locked, gold short: no event)", OpenEnvironments,
+     [](GameHarness& g) { g.Tap("Environment2"); }, {}},
+    {"EnviornmentSelectionMenu.SelectEnviornMent (locked, gold enough: no event)",
+     [](GameHarness& g) {
+       g.profile().PlayerGold = g.profile().envioronmentList[1].UnlockPrice;
+       OpenEnvironments(g);
+     },
+     [](GameHarness& g) { g.Tap("Environment2"); }, {}},
+    {"EnviornmentSelectionMenu.UnlockEnviornment (unlock popup confirmed)",
+     [](GameHarness& g) {
+       g.profile().PlayerGold = g.profile().envioronmentList[1].UnlockPrice;
+       OpenEnvironments(g);
+       g.Tap("Environment2");
+     },
+     [](GameHarness& g) { g.Tap("Canvas/EnvUnlockPopup/ConfirmButton"); },
+     {{"custom", "SelectEnviroment", {{"Enviroment", "2"}}}, {"custom", "UnlockEnviroment", {{"Enviroment", "2"}}}}},
+    {"LevelSelectionMenuManager.SelectEnviornMent (level button)", OpenEnvironments,
+     [](GameHarness& g) { g.Tap("Level1"); }, {{"custom", "level_start", {{"level_index", "1"}}}}},
+    {"LevelSelectionMenuManager.UnlockLevelButtonClik (no event)",
+     [](GameHarness& g) {
+       OpenEnvironments(g);
+       g.menu().showSubMenu(SubMenuNames::LEVEL_UNLOCK_POPUP);
+     },
+     [](GameHarness& g) { g.Tap("WatchButton"); }, {}},
 };
 
 void PrintTo(const EventRow& row, std::ostream* os) { *os << row.sender; }
@@ -85,6 +156,11 @@ TEST(AnalyticsAbsentTest, SendersWithoutTheAdapterStillDoTheirWork) {
   ASSERT_FALSE(AnalyticsScript::instance);
   game.Tap("PlayButton");
   EXPECT_EQ(game.menu().currentMenuName, MenuNames::MODE_SELCT_MENU);
+  game.Tap("LevelsButton");
+  EXPECT_EQ(game.menu().currentMenuName, MenuNames::ENVIORNMENT_SELECTION);
+  game.Tap("Level1");
+  EXPECT_EQ(game.menu().currentMenuName, MenuNames::VEHICLE_MENU);
+  EXPECT_EQ(MConstants::CurrentLevelNumber, 1);
 }
 
 }  // namespace
