@@ -7,6 +7,7 @@
 #include "menus/SenstivityController.h"
 #include "menus/SettingMenuManger.h"
 #include "menus/PanelWorld.h"
+#include "support/GameHarness.h"
 
 namespace vg {
 namespace {
@@ -195,6 +196,32 @@ TEST_F(SettingsMenuTest, SensitivityShowsAtLeastTheFloorAndKeepsTheStoredValueUn
   settings_->gameObject().SetActive(false);
   settings_->gameObject().SetActive(true);
   EXPECT_FLOAT_EQ(sensitivity_->slr->value(), 0.55f) << "a value above the floor shows as stored";
+}
+
+// The popup as the menu scene builds it, driven through the host.
+TEST(SettingsSceneTest, TheMenuScenePopupAppliesAndSavesEachChoice) {
+  test::GameHarness game;
+  game.Tap("SettingsButton");
+  game.Tap("SteeringControl");
+  EXPECT_EQ(VehicleSettings::Instance().selectedMobileController, Controller::SteeringWheel);
+  game.Tap("SoundToggle");
+  EXPECT_EQ(game.engine().globalVolume(), 0.0f);
+
+  game.engine().SetTimeScale(0);
+  game.Tap("QualityToggle");
+  EXPECT_TRUE(game.engine().Find("Canvas/SettingsPopup/QualityDialog/HighQualityWarning"));
+  game.host().Wait(0.9);
+  EXPECT_EQ(game.engine().quality().GetQualityLevel(), 1);
+  game.host().Wait(0.2);
+  EXPECT_EQ(game.engine().quality().GetQualityLevel(), 5);
+  EXPECT_FALSE(game.engine().Find("Canvas/SettingsPopup/QualityDialog"));
+
+  game.Start();  // the choices come back from the file
+  EXPECT_EQ(game.profile().SelectedControl, 2);
+  EXPECT_FALSE(game.profile().isSoundOn);
+  EXPECT_TRUE(game.profile().isHighQuality);
+  EXPECT_EQ(game.engine().globalVolume(), 0.0f) << "applied again when the menu starts";
+  EXPECT_EQ(game.engine().quality().GetQualityLevel(), 5);
 }
 
 TEST(SettingsWithoutStoreTest, PopupAndSliderWorkWithoutAProfile) {

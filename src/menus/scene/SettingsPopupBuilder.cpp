@@ -58,11 +58,16 @@ GameObject& BuildSettingsPopup(UISceneContext& ctx) {
   });
   settings.toggleQuality = quality;
 
+  // The notice takes the row below the quality toggle; its warning stands beside its message.
   GameObject& dialog = MakePanel(e, popup, "QualityDialog", false);
-  MakeText(e, dialog, "Message", "Applying graphics quality...");
+  Text& message = MakeText(e, dialog, "Message", "Applying graphics quality...");
+  message.rect = quality.rect;
+  message.rect.y += quality.rect.height + 8;
+  Text& warning = MakeText(e, dialog, "HighQualityWarning", "High quality may slow down older devices");
+  warning.rect = message.rect;
+  warning.rect.x += message.rect.width + 8;
   settings.qualityDialog = dialog;
-  settings.highQualityWarning = MakeText(e, dialog, "HighQualityWarning", "High quality may slow down older devices")
-                                    .gameObject();
+  settings.highQualityWarning = warning.gameObject();
 
   Text& sensitivityLabel = MakeText(e, popup, "Sensitivity", "Sensitivity");
   Slider& slider = sensitivityLabel.gameObject().AddComponent<Slider>();
