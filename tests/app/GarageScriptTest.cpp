@@ -1,0 +1,55 @@
+// The garage through the vertigrade binary and a script, as a player reaches it: play, free
+// drive, an upgrade, a refused purchase with its shortfall, and the start action, whose
+// level scene is not built yet (the host says so and the loading popup stays).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace vg::test {
+namespace {
+
+TEST(GarageScriptTest, FreeDriveGarageUpgradeRefusalAndStart) {
+  TempDir dir;
+  std::ofstream(dir / "script.txt") << "tap PlayButton\n"
+                                       "wait 1\n"
+                                       "tap FreeDriveButton\n"
+                                       "expect menu.screen == \"VEHICLE_MENU\"\n"
+                                       "expect garage.cars[0].shown == true\n"
+                                       "tap UpgradeButton\n"
+                                       "expect menu.popup == \"CAR_UPGRADE_POPUP\"\n"
+                                       "expect texts.\"Canvas/CarUpgradePopup/RequiredCoins\" == \"400\"\n"
+                                       "tap Canvas/CarUpgradePopup/ConfirmButton\n"
+                                       "expect profile.PlayerCash == 1600\n"
+                                       "expect profile.CarsList[0].UpgradeLevel == 1\n"
+                                       "tap PreviousButton\n"
+                                       "expect profile.CurrentSelectedVehicle == 5\n"
+                                       "tap BuyButton\n"
+                                       "expect menu.popup == \"OUT_OF_CASH\"\n"
+                                       "expect texts.\"Canvas/OutOfCashPopup/RequiredCoins\" == \"9500\"\n"
+                                       "expect texts.\"Canvas/OutOfCashPopup/TotalCoins\" == \"500\"\n"
+                                       "back\n"
+                                       "wait 1.5\n"
+                                       "tap NextButton\n"
+                                       "tap StartButton\n"
+                                       "wait 1\n"
+                                       "expect menu.popup == \"LOADING\"\n"
+                                       "expect menu.popupActive == true\n"
+                                       "expect scene == \"UIScene\"\n";
+  const std::string cmd = std::string(VG_HOST_BINARY) + " --data-dir " + dir.path() + " --script " +
+                          (dir / "script.txt") + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_NE(out.find("Scene 'Car_Stunt_Levels' couldn't be loaded"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace vg::test
