@@ -1,0 +1,88 @@
+// The front-end progression end to end through the binary: the committed script drives a
+// fresh profile from the main menu through the garage, the environment purchase and a
+// video-unlocked level in one run; afterwards the save file must hold the last saved
+// profile and not the choices made after it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "profile/ProfileCodec.h"
+#include "support/TempDir.h"
+
+namespace vg::test {
+namespace {
+
+struct HostRun {
+  int exitCode = -1;
+  std::string output;  // standard output and error
+};
+
+HostRun RunBinary(const std::string& args) {
+  HostRun r;
+  FILE* pipe = popen((std::string(VG_HOST_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  if (!pipe) return r;
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(ProgressionScriptTest, FreshProfileBuysUpgradesUnlocksAndSavesExactlyWhenItMust) {
+  TempDir dir;
+  // The built-in content with more starting gold, so that a car and environment 2 are
+  // within reach after one rewarded video.
+  nlohmann::json content = nlohmann::json::parse(std::ifstream(std::string(VG_SOURCE_DIR) + "/content/game.json"));
+  content["profile"]["PlayerGold"] = 3950;
+  std::ofstream(dir / "content.json") << content.dump();
+
+  const HostRun run = RunBinary("--data-dir " + (dir / "data") + " --content " + (dir / "content.json") + " --script " +
+                            std::string(VG_SOURCE_DIR) + "/tests/scripts/progression.vgs");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  // Environment 1, the garage's start and environment 2 each asked for the unbuilt level scene.
+  EXPECT_EQ(Occurrences(run.output, "Scene 'Car_Stunt_Levels' couldn't be loaded"), 3u) << run.output;
+
+  // The script ends with a state line: the profile in memory.
+  const auto lastLine = run.output.rfind("\n{");
+  ASSERT_NE(lastLine, std::string::npos) << run.output;
+  const nlohmann::json state = nlohmann::json::parse(run.output.substr(lastLine + 1));
+  const nlohmann::json& memory = state["profile"];
+
+  const auto decoded = ProfileCodec::decode(ReadBytes(dir / "data/GameState.Gd"));
+  ASSERT_TRUE(decoded.profile) << decoded.error;
+  const PlayerDataSerializeable& saved = *decoded.profile;
+  EXPECT_EQ(saved.PlayerGold, 0);
+  EXPECT_EQ(saved.PlayerCash, 1000);
+  EXPECT_TRUE(saved.isNotFirstTime);
+  ASSERT_EQ(saved.CarsList.size(), 5u);
+  EXPECT_EQ(saved.CarsList[0].UpgradeLevel, 1);
+  EXPECT_FALSE(saved.CarsList[1].isLocked);
+  EXPECT_EQ(saved.CarsList[1].UpgradeLevel, 1);
+  EXPECT_TRUE(saved.CarsList[2].isLocked);
+  ASSERT_EQ(saved.envioronmentList.size(), 3u);
+  EXPECT_FALSE(saved.envioronmentList[1].isLocked);
+  EXPECT_TRUE(saved.envioronmentList[2].isLocked);
+  EXPECT_EQ(saved.LastUnlockedLevel, 2);
+  EXPECT_EQ(saved.currentSelectLevel, 2);
+  EXPECT_EQ(saved.CurrentSelectedVehicle, 2);
+  // Playing level 2 after the last save set the environment back to 1 in memory only.
+  EXPECT_EQ(memory["CurrentEnvironment"], 1);
+  EXPECT_EQ(saved.CurrentEnvironment, 2);
+  EXPECT_EQ(memory["PlayerGold"], saved.PlayerGold);
+  EXPECT_EQ(memory["LastUnlockedLevel"], saved.LastUnlockedLevel);
+  EXPECT_EQ(state["profileSaves"], 8);
+}
+
+}  // namespace
+}  // namespace vg::test
