@@ -48,7 +48,8 @@ struct Schema {
   std::shared_ptr<const NrbfClassInfo> environmentList = SaveSchema::listInfo("PlayerEnvironment");
   std::shared_ptr<const NrbfMemberType> carElement = SaveSchema::elementType("PlayerCar");
   std::shared_ptr<const NrbfMemberType> environmentElement = SaveSchema::elementType("PlayerEnvironment");
-  NrbfMemberTypeResolver resolver = SaveSchema::resolver({root, car, environment, carList, environmentList});
+  std::vector<std::shared_ptr<const NrbfClassInfo>> known = {root, car, environment, carList, environmentList};
+  NrbfMemberTypeResolver resolver = SaveSchema::resolver(known);
 };
 
 const Schema& schema() {
@@ -108,7 +109,7 @@ std::vector<std::uint8_t> ProfileCodec::encode(const PlayerDataSerializeable& p)
 
 ProfileCodec::Decoded ProfileCodec::decode(std::span<const std::uint8_t> bytes) {
   const Schema& s = schema();
-  NrbfReadResult read = NrbfReader::read(bytes, s.resolver);
+  NrbfReadResult read = NrbfReader::read(bytes, s.resolver, {}, s.known);
   if (!read.ok()) return {std::nullopt, "not a readable MS-NRBF stream: " + read.error};
   try {
     SaveSchema::Decoder d(read.graph);

@@ -19,7 +19,8 @@ struct Schema {
        NrbfMemberType::ofPrimitive(NrbfPrimitiveType::Boolean)});
   std::shared_ptr<const NrbfClassInfo> list = SaveSchema::listInfo(kEntry);
   std::shared_ptr<const NrbfMemberType> element = SaveSchema::elementType(kEntry);
-  NrbfMemberTypeResolver resolver = SaveSchema::resolver({root, entry, list});
+  std::vector<std::shared_ptr<const NrbfClassInfo>> known = {root, entry, list};
+  NrbfMemberTypeResolver resolver = SaveSchema::resolver(known);
 };
 
 const Schema& schema() {
@@ -57,7 +58,7 @@ std::vector<std::uint8_t> PromoCodec::encode(const PromoDataSrialized& promos) {
 
 PromoCodec::Decoded PromoCodec::decode(std::span<const std::uint8_t> bytes) {
   const Schema& s = schema();
-  NrbfReadResult read = NrbfReader::read(bytes, s.resolver);
+  NrbfReadResult read = NrbfReader::read(bytes, s.resolver, {}, s.known);
   if (!read.ok()) return {std::nullopt, "not a readable MS-NRBF stream: " + read.error};
   try {
     SaveSchema::Decoder d(read.graph);

@@ -120,7 +120,7 @@ const std::uint32_t* SaveSchema::Decoder::slotsFor(const NrbfClassInfo& actual, 
                 " members, expected " + std::to_string(expected.memberNames.size()));
   Mapping m{&actual, &expected, {}};
   m.slots.reserve(expected.memberNames.size());
-  if (actual.memberNames == expected.memberNames) {  // the usual case: the same order
+  if (&actual == &expected || actual.memberNames == expected.memberNames) {  // the usual case: the same order
     for (std::uint32_t i = 0; i < expected.memberNames.size(); ++i) m.slots.push_back(i);
     cache_.push_back(std::move(m));
     return cache_.back().slots.data();

@@ -114,7 +114,8 @@ std::vector<Hostile> hostileCases() {
   add("surrogate in UTF-8", std::move(start().string(3, "\xED\xA0\x80")), "invalid UTF-8");
   add("huge member count in a tiny stream", std::move(start().u8(0x05).i32(1).str("T").i32(0x7FFFFFFF)),
       "member count 2147483647 of class T is out of range");
-  add("duplicate member names", std::move(start().u8(0x05).i32(1).str("T").i32(2).str("a").str("a")),
+  add("duplicate member names",
+      std::move(start().u8(0x05).i32(1).str("T").i32(2).str("a").str("a").u8s({0, 0, 8, 8}).i32(2)),
       "duplicate member name a");
   add("huge array length", std::move(start().u8(0x07).i32(1).u8(0).i32(1).i32(0x7FFFFFFF).u8(2)),
       "array length 2147483647");

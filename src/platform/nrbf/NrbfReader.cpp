@@ -25,8 +25,12 @@ std::string hexByte(std::uint8_t b) {
 
 class Parser {
  public:
-  Parser(std::span<const std::uint8_t> bytes, const NrbfMemberTypeResolver& resolver, const NrbfReadLimits& limits)
-      : bytes_(bytes), resolver_(resolver), limits_(limits) {}
+  Parser(std::span<const std::uint8_t> bytes, const NrbfMemberTypeResolver& resolver, const NrbfReadLimits& limits,
+         std::span<const std::shared_ptr<const NrbfClassInfo>> known)
+      : bytes_(bytes), resolver_(resolver), limits_(limits), known_(known) {
+    record_.names.reserve(32);
+    record_.types.reserve(32);
+  }
 
   NrbfGraph run() {
     if (bytes_.size() > limits_.maxInputBytes)
@@ -99,7 +103,10 @@ class Parser {
     return v;
   }
 
-  std::string str() {
+  std::string str() { return std::string(strView()); }
+
+  // A string of the stream, checked, as a view into the input.
+  std::string_view strView() {
     const std::size_t at = pos_;
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
@@ -112,7 +119,7 @@ class Parser {
     if (length > limits_.maxStringBytes)
       fail("string of " + std::to_string(length) + " bytes at offset " + std::to_string(at) + " exceeds the limit");
     need(length);
-    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    const std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
     if (!isValidUtf8(s)) fail("invalid UTF-8 in string at offset " + std::to_string(at));
     return s;
@@ -232,30 +239,93 @@ class Parser {
     return static_cast<NrbfBinaryType>(b);
   }
 
-  // Reads ClassInfo, and MemberTypeInfo when the record has it; returns the object's id.
-  std::int32_t classInfo(NrbfClassInfo& info, bool withTypes, std::size_t at) {
+  // A class record's ClassInfo and MemberTypeInfo as views into the input. Records equal
+  // to a class the caller knows reuse its description, so a usual save allocates no names.
+  struct RecordType {
+    NrbfBinaryType kind;
+    NrbfPrimitiveType primitive;
+    std::string_view typeName;
+    std::uint32_t library;  // index into libraries_ (Class only)
+  };
+  struct Record {
+    std::string_view name;
+    std::vector<std::string_view> names;
+    std::vector<RecordType> types;
+  };
+
+  // Reads a class record (0x02 to 0x05) up to its values; returns the object's id and sets
+  // `info` to the index of its description in the graph.
+  std::int32_t classRecord(bool withTypes, bool system, std::size_t at, std::uint32_t& info) {
+    Record& r = record_;
     const std::int32_t id = i32();
-    info.name = str();
+    r.name = strView();
     const std::int32_t count = i32();
     if (count < 0 || static_cast<std::uint32_t>(count) > limits_.maxMembers ||
         static_cast<std::size_t>(count) > remaining())
-      fail("member count " + std::to_string(count) + " of class " + info.name + " is out of range");
-    info.memberNames.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) info.memberNames.push_back(str());
-    const auto& names = info.memberNames;  // at most maxMembers: a pairwise check is cheap
-    for (std::size_t i = 0; i < names.size(); ++i)
-      for (std::size_t j = i + 1; j < names.size(); ++j)
-        if (names[i].size() == names[j].size() && names[i] == names[j])
-          fail("duplicate member name " + names[i] + " in class " + info.name);
+      fail("member count " + std::to_string(count) + " of class " + std::string(r.name) + " is out of range");
+    r.names.clear();
+    r.types.clear();
+    for (std::int32_t i = 0; i < count; ++i) r.names.push_back(strView());
     if (withTypes) {
       need(static_cast<std::size_t>(count));
-      std::vector<NrbfBinaryType> kinds;
-      kinds.reserve(static_cast<std::size_t>(count));
-      for (std::int32_t i = 0; i < count; ++i) kinds.push_back(binaryType(pos_));
-      info.memberTypes.reserve(kinds.size());
-      for (auto kind : kinds) info.memberTypes.push_back(typeInfo(kind, at));
+      for (std::int32_t i = 0; i < count; ++i) r.types.push_back({binaryType(pos_), NrbfPrimitiveType::Null, {}, 0});
+      for (RecordType& t : r.types) {
+        if (t.kind == NrbfBinaryType::Primitive || t.kind == NrbfBinaryType::PrimitiveArray) {
+          t.primitive = primitiveType();
+        } else if (t.kind == NrbfBinaryType::SystemClass) {
+          t.typeName = strView();
+        } else if (t.kind == NrbfBinaryType::Class) {
+          t.typeName = strView();
+          t.library = libraryIndex(i32(), at);
+        }
+      }
     }
+    const std::uint32_t library = system ? 0 : libraryIndex(i32(), at);
+    std::shared_ptr<const NrbfClassInfo> found;
+    if (withTypes)
+      for (const auto& k : known_)
+        if (matches(*k, r, system, library)) found = k;
+    if (!found) {  // a known class has distinct names; any other is checked here
+      for (std::size_t i = 0; i < r.names.size(); ++i)  // at most maxMembers: a pairwise check is cheap
+        for (std::size_t j = i + 1; j < r.names.size(); ++j)
+          if (r.names[i] == r.names[j])
+            fail("duplicate member name " + std::string(r.names[i]) + " in class " + std::string(r.name));
+      auto made = std::make_shared<NrbfClassInfo>();
+      made->name = std::string(r.name);
+      made->systemClass = system;
+      if (!system) made->library = libraries_[library];
+      made->memberNames.assign(r.names.begin(), r.names.end());
+      for (const RecordType& t : r.types)
+        made->memberTypes.push_back({t.kind, t.primitive, std::string(t.typeName),
+                                     t.kind == NrbfBinaryType::Class ? libraries_[t.library] : std::string()});
+      if (!withTypes) resolveTypes(*made, at);
+      found = std::move(made);
+    }
+    checkSlots(found->memberNames.size());
+    info = addClassInfo(std::move(found));
     return id;
+  }
+
+  bool matches(const NrbfClassInfo& k, const Record& r, bool system, std::uint32_t library) const {
+    if (k.systemClass != system || k.name != r.name || k.memberNames.size() != r.names.size() ||
+        k.memberTypes.size() != r.types.size() || (!system && k.library != libraries_[library]))
+      return false;
+    for (std::size_t i = 0; i < r.names.size(); ++i) {
+      const NrbfMemberType& kt = k.memberTypes[i];
+      const RecordType& t = r.types[i];
+      if (k.memberNames[i] != r.names[i] || kt.binaryType != t.kind || kt.primitive != t.primitive ||
+          kt.typeName != t.typeName)
+        return false;
+      if (t.kind == NrbfBinaryType::Class ? kt.library != libraries_[t.library] : !kt.library.empty()) return false;
+    }
+    return true;
+  }
+
+  std::uint32_t libraryIndex(std::int32_t id, std::size_t at) {
+    const Target t = findId(id);
+    if (t.kind != Target::Kind::Library)
+      fail("library id " + std::to_string(id) + " at offset " + std::to_string(at) + " is not defined");
+    return t.index;
   }
 
   void resolveTypes(NrbfClassInfo& info, std::size_t at) {
@@ -282,14 +352,9 @@ class Parser {
       checkSlots(graph_.classes[info]->memberNames.size());
       index = graph_.addClass(info);
     } else if (type >= 0x02 && type <= 0x05) {
-      auto info = std::make_shared<NrbfClassInfo>();
-      const bool withTypes = type == 0x04 || type == 0x05;
-      info->systemClass = type == 0x02 || type == 0x04;
-      id = classInfo(*info, withTypes, at);
-      if (!info->systemClass) info->library = libraryName(i32(), at);
-      if (!withTypes) resolveTypes(*info, at);
-      checkSlots(info->memberNames.size());
-      index = graph_.addClass(addClassInfo(std::move(info)));
+      std::uint32_t info = 0;
+      id = classRecord(type == 0x04 || type == 0x05, type == 0x02 || type == 0x04, at, info);
+      index = graph_.addClass(info);
     } else {
       id = i32();
       auto element = std::make_shared<NrbfMemberType>();
@@ -480,6 +545,8 @@ class Parser {
   std::span<const std::uint8_t> bytes_;
   const NrbfMemberTypeResolver& resolver_;
   const NrbfReadLimits& limits_;
+  std::span<const std::shared_ptr<const NrbfClassInfo>> known_;
+  Record record_;  // scratch, reused for every class record
   std::size_t pos_ = 0;
   NrbfGraph graph_;
   std::size_t denseLimit_ = bytes_.size() / 4 + 64;
@@ -505,10 +572,11 @@ class Parser {
 }  // namespace
 
 NrbfReadResult NrbfReader::read(std::span<const std::uint8_t> bytes, const NrbfMemberTypeResolver& resolver,
-                                const NrbfReadLimits& limits) {
+                                const NrbfReadLimits& limits,
+                                std::span<const std::shared_ptr<const NrbfClassInfo>> known) {
   NrbfReadResult result;
   try {
-    result.graph = Parser(bytes, resolver, limits).run();
+    result.graph = Parser(bytes, resolver, limits, known).run();
   } catch (const Failure& f) {
     result.error = f.message;
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,8 +38,11 @@ struct NrbfReadResult {
 
 class NrbfReader {
  public:
+  // `known`: class descriptions the caller expects; a record equal to one of them (name,
+  // library, members and types) shares it instead of building its own. Saves time only.
   static NrbfReadResult read(std::span<const std::uint8_t> bytes, const NrbfMemberTypeResolver& resolver = {},
-                             const NrbfReadLimits& limits = {});
+                             const NrbfReadLimits& limits = {},
+                             std::span<const std::shared_ptr<const NrbfClassInfo>> known = {});
 };
 
 }  // namespace vg
