@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "menus/ProfileEntries.h"
 #include "profile/ProfileCodec.h"
+#include "services/AdServicesSetup.h"
 #include "support/GameHarness.h"
 
 namespace vg::test {
@@ -98,11 +99,20 @@ TEST(LevelGridTest, ButtonStatesFollowTheProfileAndTheVideoReadiness) {
   }
 }
 
-TEST(LevelGridTest, ShowingTheGridTakesTheSavedChoiceAsTheLevelToPlay) {
+TEST(LevelGridTest, ShowingTheGridTakesTheSavedChoiceAsTheLevelToPlayAndAsksForTheBanner) {
   GridWorld w;
   EXPECT_EQ(MConstants::CurrentLevelNumber, 6) << "process start";
   w.Open(4, 3);
   EXPECT_EQ(MConstants::CurrentLevelNumber, 3);
+
+  AdsManager::instance->RemoveBanner();
+  w.game.menu().showMenu(MenuNames::MAIN_MENU);
+  w.game.profile().currentSelectLevel = 4;
+  w.game.menu().showMenu(MenuNames::ENVIORNMENT_SELECTION);
+  EXPECT_EQ(MConstants::CurrentLevelNumber, 4);
+  nlohmann::json ads;
+  WriteAdsState(ads);
+  EXPECT_TRUE(ads["ads"]["bannerShown"].get<bool>());
 }
 
 TEST(LevelGridTest, PlayableLevelStartsThenOpensTheGarageOnALaterFrame) {
