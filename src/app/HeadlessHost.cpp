@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -42,11 +43,41 @@ std::string Ambiguous(std::string_view name, const std::vector<std::string>& pat
 }
 }  // namespace
 
+namespace {
+// Every object in drawing order: roots in creation order, each followed by its subtree.
+void DrawOrder(const GameObject& o, std::vector<const GameObject*>& out) {
+  out.push_back(&o);
+  for (const GameObject* c : o.children()) DrawOrder(*c, out);
+}
+}  // namespace
+
+const GameObject* HeadlessHost::CoveredBy(const Widget& widget) const {
+  std::vector<const GameObject*> order;
+  for (const GameObject* r : engine_.roots()) DrawOrder(*r, order);
+  const float cx = widget.rect.x + widget.rect.width / 2, cy = widget.rect.y + widget.rect.height / 2;
+  bool after = false;
+  for (const GameObject* o : order) {
+    if (o == &widget.gameObject()) {
+      after = true;
+      continue;
+    }
+    if (!after || !o->activeInHierarchy()) continue;
+    for (const Image* img : o->GetComponents<Image>())
+      if (img->raycastTarget && img->visible() && img->rect.Contains(cx, cy)) return o;
+  }
+  return nullptr;
+}
+
 std::string HeadlessHost::Tap(std::string_view name) {
   auto buttons = Matches<Button>(engine_, name, [](const Button& b) { return b.IsInteractable(); });
   auto toggles = Matches<Toggle>(engine_, name, [](const Toggle& t) { return t.interactable && t.visible(); });
   const std::size_t total = buttons.size() + toggles.size();
   if (total == 0) return "no visible, interactable button '" + std::string(name) + "'";
+  if (total == 1) {
+    const Widget& w = buttons.empty() ? static_cast<const Widget&>(*toggles.front()) : *buttons.front();
+    if (const GameObject* cover = CoveredBy(w))
+      return "'" + std::string(name) + "' is covered by " + cover->Path();
+  }
   if (total > 1) {
     std::vector<std::string> paths;
     for (auto* b : buttons) paths.push_back(b->gameObject().Path());
@@ -82,9 +113,9 @@ void HeadlessHost::Back() {
 std::vector<std::string> HeadlessHost::TappablePaths() const {
   std::vector<std::string> out;
   for (Button* b : engine_.FindObjectsOfType<Button>())
-    if (b->IsInteractable()) out.push_back(b->gameObject().Path());
+    if (b->IsInteractable() && !CoveredBy(*b)) out.push_back(b->gameObject().Path());
   for (Toggle* t : engine_.FindObjectsOfType<Toggle>())
-    if (t->interactable && t->visible()) out.push_back(t->gameObject().Path());
+    if (t->interactable && t->visible() && !CoveredBy(*t)) out.push_back(t->gameObject().Path());
   return out;
 }
 

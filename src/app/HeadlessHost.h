@@ -14,6 +14,7 @@
 namespace vg {
 
 class Button;
+class Widget;
 class Toggle;
 class Slider;
 
@@ -40,6 +41,10 @@ class HeadlessHost {
   nlohmann::json State() const;
   // The tappable buttons, in scene order (numbered for the interactive host).
   std::vector<std::string> TappablePaths() const;
+
+  // The backdrop drawn over a widget's centre, if any: a visible raycast-target image later
+  // in drawing order (hierarchy pre-order) than the widget. Null when the widget is reachable.
+  const GameObject* CoveredBy(const Widget& widget) const;
 
  private:
   Engine& engine_;

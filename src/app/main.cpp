@@ -11,6 +11,8 @@
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/ScriptRunner.h"
+#include "platform/android/AndroidBridge.h"
+#include "platform/android/DesktopAndroidBridge.h"
 
 int main(int argc, char** argv) {
   using namespace vg;
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     if (level != LogLevel::Info || verbose) std::cerr << "[" << ToString(level) << "] " << message << "\n";
   });
 
+  // Shares print on standard error, so standard output stays one JSON state per line.
+  AndroidBridge::Install(std::make_shared<DesktopAndroidBridge>(std::cerr));
   HeadlessHost host(engine, options.frameSeconds);
   const GameSetupResult setup = InstallGame(engine, host, options);
   if (!setup.ok) {

@@ -195,6 +195,7 @@ TEST_F(GarageTest, StartWithALockedCarRunsTheBuyGate) {
   EXPECT_EQ(LogCount(LogLevel::Error, "Car_Stunt_Levels"), 0u);
 
   profile().PlayerGold = car(5).UnlockPrice;
+  Tap("Canvas/OutOfCashPopup/CloseButton");  // the open popup covers the garage
   Tap("StartButton");
   EXPECT_EQ(OpenPopup(), "CAR_UNLOCK_POPUP");
   EXPECT_EQ(VisibleText("Canvas/CarUnlockPopup/RequiredCoins"), "10000");

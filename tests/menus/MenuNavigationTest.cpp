@@ -3,6 +3,8 @@
 // applies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -249,19 +251,26 @@ TEST_F(MenuNavigationTest, RefreshDataShowsTheProfileAndHidesAFollowedPromotion)
   EXPECT_FALSE(game.menu().promoIcon->activeSelf());
 }
 
-TEST_F(MenuNavigationTest, ServicesAreBuiltOnceAndSurviveMenuReloads) {
+TEST_F(MenuNavigationTest, EachMenuLoadCreatesTheStoresAgainWhileServicesPersist) {
   PlayerDataController* store = PlayerDataController::Instance.get();
   AnalyticsScript* analytics = AnalyticsScript::instance.get();
-  game.profile().SensivityValue = 0.7f;  // unsaved: kept only because the store is not created again
+  game.profile().SensivityValue = 0.7f;  // no operation saved it
+  game.profile().PlayerGold = 900;
+  PlayerDataController::Instance->Save();
   game.ReloadMenu();
   game.ReloadMenu();
-  EXPECT_EQ(PlayerDataController::Instance.get(), store);
+  EXPECT_NE(PlayerDataController::Instance.get(), store);  // a new store read the file again
   EXPECT_EQ(AnalyticsScript::instance.get(), analytics);
-  EXPECT_EQ(game.profile().SensivityValue, 0.7f);
-  int servicesRoots = 0;
+  EXPECT_EQ(game.profile().SensivityValue, 0.7f) << "saved together with the gold";
+  game.profile().SensivityValue = 0.4f;
+  game.ReloadMenu();
+  EXPECT_EQ(game.profile().SensivityValue, 0.7f) << "an unsaved change is dropped";
+  int servicesRoots = 0, storeCount = 0;
   for (GameObject* root : game.engine().roots()) servicesRoots += root->name == "Services";
+  storeCount = static_cast<int>(game.engine().FindObjectsOfType<PlayerDataController>(true).size());
   EXPECT_EQ(servicesRoots, 1);
-  EXPECT_EQ(game.State()["texts"]["Canvas/MainMenu/GoldText"], "500");
+  EXPECT_EQ(storeCount, 1);
+  EXPECT_EQ(game.State()["texts"]["Canvas/MainMenu/GoldText"], "900");
 }
 
 TEST_F(MenuNavigationTest, ARestartedApplicationKeepsTheSavedProfile) {
@@ -278,6 +287,16 @@ TEST_F(MenuNavigationTest, AnInvalidScreenOrPopupIsRefusedWithAnError) {
   EXPECT_EQ(game.menu().menusStack, (History{MenuNames::MAIN_MENU}));
   EXPECT_FALSE(game.menu().isSubMenuVisible);
   EXPECT_EQ(game.engine().log().Count("MainMenuManager: no screen for ?"), 1u);
+}
+
+
+TEST_F(MenuNavigationTest, AnOpenPopupCoversTheScreenUnderIt) {
+  game.Tap("SettingsButton");
+  const auto buttons = game.State()["buttons"];
+  EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "Canvas/MainMenu/PlayButton"), 0) << buttons.dump();
+  EXPECT_EQ(game.host().Tap("PlayButton"), "'PlayButton' is covered by Canvas/SettingsPopup/Backdrop");
+  game.host().Back();  // closes the popup
+  EXPECT_EQ(game.host().Tap("PlayButton"), "");
 }
 
 }  // namespace

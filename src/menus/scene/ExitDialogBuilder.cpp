@@ -8,6 +8,7 @@ namespace vg {
 
 GameObject& BuildExitDialog(UISceneContext& ctx) {
   GameObject& dialog = MakePanel(ctx.engine, ctx.canvas, "ExitDialog", false);
+  MakeBackdrop(ctx.engine, dialog);
   MakeText(ctx.engine, dialog, "Question", "Do you want to quit?");
   MakeButton(ctx.engine, dialog, "ExitConfirmButton", "Quit", OnMenu(ctx.menu, &MainMenuManager::QuitApp));
   MakeButton(ctx.engine, dialog, "ExitCancelButton", "Cancel", [d = Ref<GameObject>(dialog)] {

@@ -5,6 +5,7 @@
 
 #include "menus/MainMenuManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Image.h"
 
 namespace vg {
 namespace {
@@ -48,8 +49,16 @@ std::function<void()> OnMenu(MainMenuManager& menu, void (MainMenuManager::*oper
   };
 }
 
+Image& MakeBackdrop(Engine& engine, GameObject& parent) {
+  Image& backdrop = engine.CreateObject("Backdrop", &parent).AddComponent<Image>("popup_backdrop");
+  backdrop.rect = {0, 0, 100000, 100000};
+  backdrop.raycastTarget = true;
+  return backdrop;
+}
+
 GameObject& MakePopup(UISceneContext& ctx, std::string name, std::string title) {
   GameObject& popup = MakePanel(ctx.engine, ctx.canvas, std::move(name), false);
+  MakeBackdrop(ctx.engine, popup);
   MakeText(ctx.engine, popup, "Title", std::move(title));
   MakeButton(ctx.engine, popup, "CloseButton", "Close", OnMenu(ctx.menu, &MainMenuManager::CloseSubMenu));
   return popup;

@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "menus/scene/UISceneContext.h"
 
@@ -29,6 +30,9 @@ std::function<void()> OnMenu(MainMenuManager& menu, void (MainMenuManager::*oper
 
 // A popup: an inactive object under the canvas with a "Title" text and a "CloseButton" that
 // closes the popup through the menu controller. Placeholders and buttons go inside it.
+// A full-screen backdrop as the first child of a popup or dialog: while it is open, the
+// screen under it takes no taps.
+Image& MakeBackdrop(Engine& engine, GameObject& parent);
 GameObject& MakePopup(UISceneContext& ctx, std::string name, std::string title);
 // A screen: an inactive object under the canvas (the menu controller shows it).
 GameObject& MakeScreen(UISceneContext& ctx, std::string name, std::string title);

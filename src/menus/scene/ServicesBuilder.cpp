@@ -62,17 +62,25 @@ GameObject& BuildPromoDefaults(Engine& engine, GameObject& services, const std::
 }  // namespace
 
 GameObject& EnsureServices(Engine& engine, const GameContent& content, const AnalyticsServices& analytics) {
-  if (GameObject* existing = engine.FindIncludingInactive(kServicesObjectName)) return *existing;
-
-  GameObject& services = engine.CreateObject(kServicesObjectName);
+  GameObject* existing = engine.FindIncludingInactive(kServicesObjectName);
+  GameObject& services = existing ? *existing : engine.CreateObject(kServicesObjectName);
   engine.DontDestroyOnLoad(services);
+
+  // The stores belong to the menu scene: every load of it creates them anew, and each new
+  // store becomes Instance and reads its file again, so unsaved changes are dropped. The
+  // previous stores would only linger unused, so they go.
+  if (GameObject* old = services.Find(kStoresObjectName)) engine.Destroy(*old);
+  GameObject& stores = engine.CreateObject(kStoresObjectName, &services);
   // Creation order is the order of their Awake: the stores load before any screen reads them.
-  GameObject& profileDefaults = BuildProfileDefaults(engine, services, content.profile);
-  GameObject& promoDefaults = BuildPromoDefaults(engine, services, content.promotions);
-  engine.CreateObject("PlayerDataController", &services).AddComponent<PlayerDataController>().defaultPlayerDataObject =
+  GameObject& profileDefaults = BuildProfileDefaults(engine, stores, content.profile);
+  GameObject& promoDefaults = BuildPromoDefaults(engine, stores, content.promotions);
+  engine.CreateObject("PlayerDataController", &stores).AddComponent<PlayerDataController>().defaultPlayerDataObject =
       profileDefaults;
-  engine.CreateObject("PromoDataController", &services).AddComponent<PromoDataController>().defaultPlayerDataObject =
+  engine.CreateObject("PromoDataController", &stores).AddComponent<PromoDataController>().defaultPlayerDataObject =
       promoDefaults;
+  if (existing) return services;
+
+  // The analytics adapter and the ad services live for the whole run.
   AnalyticsScript& analyticsScript = engine.CreateObject("AnalyticsScript", &services).AddComponent<AnalyticsScript>();
   analyticsScript.customEvents = analytics.customEvents;
   analyticsScript.eventLog = analytics.eventLog;

@@ -15,6 +15,8 @@
 namespace vg {
 
 inline constexpr const char* kServicesObjectName = "Services";
+// Holds the stores and their defaults; rebuilt on every load of the menu scene.
+inline constexpr const char* kStoresObjectName = "Stores";
 
 struct AnalyticsServices {
   std::shared_ptr<CustomEventService> customEvents;

@@ -13,6 +13,9 @@ class Image : public Widget {
   explicit Image(std::string s) : sprite(std::move(s)) {}
   std::string sprite;
   float fillAmount = 1.0f;  // 0 to 1
+  // A raycast target takes the taps that land on it, so widgets drawn before it (earlier in
+  // the hierarchy) cannot be tapped through it: a popup's full-screen backdrop is one.
+  bool raycastTarget = false;
 };
 
 }  // namespace vg
