@@ -67,9 +67,9 @@ class Parser {
 
  private:
   // What an id names: an object (index into the graph), a string or a library (index into theirs).
-  struct Target {
-    enum class Kind : std::uint8_t { None, Object, String, Library } kind = Kind::None;
-    std::uint32_t index = 0;
+  struct Target {  // trivial: a table of them is cleared as raw memory; Target{} names nothing
+    enum class Kind : std::uint8_t { None, Object, String, Library } kind;
+    std::uint32_t index;
   };
   struct Pending {
     std::uint32_t slot;
@@ -154,8 +154,9 @@ class Parser {
     if (id == 0) [[unlikely]] fail("object id 0 at offset " + std::to_string(at));
     Target* slot = nullptr;
     if (id > 0 && static_cast<std::size_t>(id) < denseLimit_) {
-      if (static_cast<std::size_t>(id) >= dense_.size())
-        dense_.resize(std::min(denseLimit_, std::max<std::size_t>(dense_.size() * 2, std::size_t(id) + 64)));
+      if (static_cast<std::size_t>(id) >= dense_.size())  // usually once: ids of a stream are about 1 per 25 bytes
+        dense_.resize(std::min(denseLimit_, std::max<std::size_t>({dense_.size() * 2, std::size_t(id) + 64,
+                                                                   bytes_.size() / 16})));
       slot = &dense_[static_cast<std::size_t>(id)];
     } else {
       slot = &sparse_[id];
@@ -397,7 +398,8 @@ class Parser {
       const auto size = static_cast<std::uint32_t>(nrbfPrimitiveSize(static_cast<std::uint8_t>(t.primitive)));
       const std::uint64_t mask = size == 8 ? ~0ull : (1ull << (8 * size)) - 1;
       const std::uint64_t notBoolean = t.primitive == NrbfPrimitiveType::Boolean ? ~1ull : 0;
-      layout.members.push_back({mask, notBoolean, NrbfValue::of({t.primitive, 0}), size});
+      layout.members.push_back({mask, notBoolean, NrbfValue::of({t.primitive, 0}), size,
+                                static_cast<std::uint32_t>(layout.bytes)});
       layout.bytes += size;
     }
     layouts_.push_back(std::move(layout));
@@ -410,19 +412,28 @@ class Parser {
     const Layout& layout = layouts_[object.info];
     need(layout.bytes);
     NrbfValue* out = graph_.values.data() + object.first;
-    const std::uint8_t* p = bytes_.data() + pos_;
+    const std::uint8_t* start = bytes_.data() + pos_;
     std::uint64_t badBoolean = 0;
-    const bool spare = remaining() >= layout.bytes + 8;
-    for (const Layout::Member& m : layout.members) {
-      std::uint64_t bits = 0;
-      if (spare) std::memcpy(&bits, p, 8);
-      else for (std::uint32_t i = 0; i < m.size; ++i) bits |= std::uint64_t(p[i]) << (8 * i);
-      bits &= m.mask;
-      badBoolean |= bits & m.notBoolean;
-      NrbfValue v = m.proto;
-      v.bits = bits;
-      *out++ = v;
-      p += m.size;
+    const std::size_t n = layout.members.size();
+    const Layout::Member* members = layout.members.data();
+    if (remaining() >= layout.bytes + 8) {
+      for (std::size_t i = 0; i < n; ++i) {  // independent loads: each member knows its offset
+        std::uint64_t bits;
+        std::memcpy(&bits, start + members[i].offset, 8);
+        bits &= members[i].mask;
+        badBoolean |= bits & members[i].notBoolean;
+        out[i] = members[i].proto;
+        out[i].bits = bits;
+      }
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t bits = 0;
+        for (std::uint32_t b = 0; b < members[i].size; ++b)
+          bits |= std::uint64_t(start[members[i].offset + b]) << (8 * b);
+        badBoolean |= bits & members[i].notBoolean;
+        out[i] = members[i].proto;
+        out[i].bits = bits;
+      }
     }
     if (badBoolean) fail("bad Boolean value in the object at offset " + std::to_string(pos_));
     pos_ += layout.bytes;
@@ -562,6 +573,7 @@ class Parser {
       std::uint64_t notBoolean;  // bits that a Boolean must not have
       NrbfValue proto;
       std::uint32_t size;
+      std::uint32_t offset;  // from the object's first value byte
     };
     std::vector<Member> members;
     std::size_t bytes = 0;  // 0 unless every member is an inline primitive
