@@ -196,6 +196,32 @@ TEST(CodecForms, DecodersRejectStreamsOfOtherShapes) {
   }
 }
 
+// An entry with a member too few, and one with a member too many.
+TEST(CodecForms, EntryWithOtherMemberCountIsRejected) {
+  const std::string lib = "Assembly-CSharp";
+  const std::string entry = "PromoDataSerializeableScript";
+  const std::string listName = "System.Collections.Generic.List`1[[" + entry + ", " + lib + "]]";
+  for (const bool extra : {false, true}) {
+    Bytes b;
+    b.header(1).library(2, lib);
+    b.u8(0x05).i32(1).str("PromoDataSrialized").i32(1).str("PromoListList").u8(3).str(listName).i32(2).ref(3);
+    b.u8(0x04).i32(3).str(listName).i32(3).str("_items").str("_size").str("_version");
+    b.u8s({4, 0, 0}).str(entry + "[]").i32(2).u8s({8, 8}).ref(4).i32(1).i32(1);
+    b.u8(0x07).i32(4).u8(0).i32(1).i32(1).u8(4).str(entry).i32(2).ref(5);
+    if (extra) {
+      b.u8(0x05).i32(5).str(entry).i32(4).str("Id").str("gameLink").str("isPromoClicked").str("more");
+      b.u8s({0, 1, 0, 0, 8, 1, 8}).i32(2).i32(1).u8(0x0A).u8(0).i32(9);
+    } else {
+      b.u8(0x05).i32(5).str(entry).i32(2).str("Id").str("isPromoClicked").u8s({0, 0, 8, 1}).i32(2).i32(1).u8(0);
+    }
+    b.end();
+    const std::string error = PromoCodec::decode(b.b).error;
+    const std::string expected = std::string("PromoListList[0]: class ") + entry + " has " + (extra ? "4" : "2") +
+                                 " members, expected 3";
+    EXPECT_NE(error.find(expected), std::string::npos) << error;
+  }
+}
+
 TEST(CodecForms, NullListIsRejected) {
   Bytes b;
   b.header(1).library(2, "Assembly-CSharp");
