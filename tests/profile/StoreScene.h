@@ -41,9 +41,9 @@ struct Authored {
   std::int32_t gold = 500;
   std::int32_t cash = 2000;
   std::vector<AuthoredCar> cars = {
-      {1, 0, 400, 0, 120, 100, 110, 80, false, false},    {2, 1500, 600, 0, 140, 120, 120, 100, true, false},
-      {3, 3500, 900, 0, 160, 140, 130, 120, true, false}, {4, 6000, 1300, 0, 180, 160, 150, 150, true, false},
-      {5, 10000, 1800, 0, 200, 185, 170, 180, true, false},
+      {1, 0, 400, 0, 120, 18, 45, 35, false, false},    {2, 1500, 600, 0, 140, 24, 55, 45, true, false},
+      {3, 3500, 900, 0, 160, 30, 65, 55, true, false}, {4, 6000, 1300, 0, 180, 36, 75, 65, true, false},
+      {5, 10000, 1800, 0, 200, 42, 85, 75, true, false},
   };
   std::vector<AuthoredEnvironment> environments = {{1, 0, false}, {2, 2500, true}, {3, 6000, true}};
   std::vector<AuthoredPromo> promos = {

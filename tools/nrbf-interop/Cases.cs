@@ -44,11 +44,11 @@ public static class Cases
     {
         var p = new PlayerDataSerializeable { PlayerCash = 2000, PlayerGold = 500 };
         p.CarsList = new List<PlayerCar>();
-        p.CarsList.Add(Car(1, 0, 400, 0, 120, 100, 110, 80, false, false));
-        p.CarsList.Add(Car(2, 1500, 600, 0, 140, 120, 120, 100, true, false));
-        p.CarsList.Add(Car(3, 3500, 900, 0, 160, 140, 130, 120, true, false));
-        p.CarsList.Add(Car(4, 6000, 1300, 0, 180, 160, 150, 150, true, false));
-        p.CarsList.Add(Car(5, 10000, 1800, 0, 200, 185, 170, 180, true, false));
+        p.CarsList.Add(Car(1, 0, 400, 0, 120, 18, 45, 35, false, false));
+        p.CarsList.Add(Car(2, 1500, 600, 0, 140, 24, 55, 45, true, false));
+        p.CarsList.Add(Car(3, 3500, 900, 0, 160, 30, 65, 55, true, false));
+        p.CarsList.Add(Car(4, 6000, 1300, 0, 180, 36, 75, 65, true, false));
+        p.CarsList.Add(Car(5, 10000, 1800, 0, 200, 42, 85, 75, true, false));
         p.envioronmentList = DefaultEnvironments();
         return p;
     }
