@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
+#include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 namespace vg::test {
@@ -164,39 +165,22 @@ TEST(ContentTest, SectionsAndFieldsAddedLaterAreTolerated) {
   EXPECT_TRUE(r.content) << Joined(r.errors);
 }
 
-struct RunResult {
-  int exitCode;
-  std::string out;
-};
-
-RunResult RunHost(const TempDir& dir, const std::string& args, const std::string& script) {
-  const std::string scriptPath = dir / "script.txt";
-  std::ofstream(scriptPath) << script;
-  const std::string cmd = std::string(VG_HOST_BINARY) + " --data-dir " + (dir / "data") + " " + args + " --script " +
-                          scriptPath + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  return {WEXITSTATUS(status), out};
-}
 
 TEST(ContentHostTest, BadContentStopsTheGameWithExitCodeTwoAndThePath) {
   TempDir dir;
   nlohmann::json doc = DefaultDoc();
   doc["profile"]["CarsList"][2]["Speed"] = "fast";
   std::ofstream(dir / "bad.json") << doc.dump();
-  const RunResult bad = RunHost(dir, "--content " + (dir / "bad.json"), "state\n");
-  EXPECT_EQ(bad.exitCode, 2) << bad.out;
-  EXPECT_NE(bad.out.find("content: profile.CarsList[2].Speed: expected a number, found string"), std::string::npos)
-      << bad.out;
-  EXPECT_EQ(bad.out.find("\"scene\""), std::string::npos) << "the game must not start";
+  const HostRun bad = RunHostScript(dir.path(), "--content " + (dir / "bad.json"), "state\n");
+  EXPECT_EQ(bad.exitCode, 2) << bad.output;
+  EXPECT_NE(bad.output.find("content: profile.CarsList[2].Speed: expected a number, found string"), std::string::npos)
+      << bad.output;
+  EXPECT_EQ(bad.output.find("\"scene\""), std::string::npos) << "the game must not start";
   EXPECT_FALSE(FileExists(dir / "data/GameState.Gd"));
 
-  const RunResult missing = RunHost(dir, "--content " + (dir / "none.json"), "state\n");
-  EXPECT_EQ(missing.exitCode, 2) << missing.out;
-  EXPECT_NE(missing.out.find("cannot read"), std::string::npos) << missing.out;
+  const HostRun missing = RunHostScript(dir.path(), "--content " + (dir / "none.json"), "state\n");
+  EXPECT_EQ(missing.exitCode, 2) << missing.output;
+  EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
 }
 
 TEST(ContentHostTest, ContentFromAFileReplacesTheBuiltInValues) {
@@ -205,10 +189,10 @@ TEST(ContentHostTest, ContentFromAFileReplacesTheBuiltInValues) {
   doc["profile"]["PlayerGold"] = 777;
   doc["links"]["storePage"] = "https://example.org/vertigrade";
   std::ofstream(dir / "mine.json") << doc.dump();
-  const RunResult r = RunHost(dir, "--content " + (dir / "mine.json"),
+  const HostRun r = RunHostScript(dir.path(), "--content " + (dir / "mine.json"),
                               "expect texts.Canvas/MainMenu/GoldText == \"777\"\n"
                               "expect statics.MConstants.RATE_US == \"https://example.org/vertigrade\"\n");
-  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 }  // namespace

@@ -11,32 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 namespace vg::test {
 namespace {
 
-struct RunResult {
-  int exitCode;
-  std::string out;
-};
-
-RunResult RunHost(const TempDir& dir, const std::string& script) {
-  const std::string scriptPath = dir / "script.txt";
-  std::ofstream(scriptPath) << script;
-  const std::string cmd =
-      std::string(VG_HOST_BINARY) + " --data-dir " + (dir / "data") + " --script " + scriptPath + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  return {WEXITSTATUS(status), out};
-}
 
 TEST(GameHostTest, AFreshProcessStartsOnTheMainMenuWithStartValues) {
   TempDir dir;
-  const RunResult r = RunHost(dir,
+  const HostRun r = RunHostScript(dir.path(), "",
                               "expect scene == \"UIScene\"\n"
                               "expect menu.screen == \"MAIN_MENU\"\n"
                               "expect menu.history == [\"MAIN_MENU\"]\n"
@@ -49,8 +33,8 @@ TEST(GameHostTest, AFreshProcessStartsOnTheMainMenuWithStartValues) {
                               "expect device.qualityLevel == 1\n"
                               "expect device.controlScheme == \"TouchScreen\"\n"
                               "state\n");
-  ASSERT_EQ(r.exitCode, 0) << r.out;
-  const nlohmann::json state = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const nlohmann::json state = nlohmann::json::parse(r.output.substr(r.output.find('{')));
   const nlohmann::json expected = nlohmann::json::parse(R"({
     "MConstants": {"CurrentLevelNumber": 6, "CurrentGameMode": "LEVEL", "isGameOver": false,
       "isPlayerWin": false, "isTimeOver": false, "isGameStarted": false, "isPassengerPicked": false,
@@ -67,7 +51,7 @@ TEST(GameHostTest, AFreshProcessStartsOnTheMainMenuWithStartValues) {
 
 TEST(GameHostTest, ConfirmingTheExitDialogEndsTheHostWithZero) {
   TempDir dir;
-  const RunResult r = RunHost(dir,
+  const HostRun r = RunHostScript(dir.path(), "",
                               "back\n"
                               "expect menu.exitDialog == true\n"
                               "tap ExitCancelButton\n"
@@ -76,18 +60,18 @@ TEST(GameHostTest, ConfirmingTheExitDialogEndsTheHostWithZero) {
                               "tap ExitConfirmButton\n"
                               "# never reached: the host has ended\n"
                               "expect scene == \"nowhere\"\n");
-  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST(GameHostTest, EventsAreAppendedToTheAnalyticsFileAndReported) {
   TempDir dir;
-  const RunResult r = RunHost(dir,
+  const HostRun r = RunHostScript(dir.path(), "",
                               "tap PlayButton\n"
                               "expect menu.screen == \"MODE_SELCT_MENU\"\n"
                               "expect analytics.count >= 1\n"
                               "expect analytics.last contains {\"service\":\"custom\",\"name\":\"MainMenuPlay\","
                               "\"parameters\":{}}\n");
-  ASSERT_EQ(r.exitCode, 0) << r.out;
+  ASSERT_EQ(r.exitCode, 0) << r.output;
   std::ifstream in(dir / "data/analytics.jsonl");
   std::vector<nlohmann::json> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 namespace vg::test {
@@ -39,15 +40,9 @@ TEST(GarageScriptTest, FreeDriveGarageUpgradeRefusalAndStart) {
                                        "expect menu.popup == \"LOADING\"\n"
                                        "expect menu.popupActive == true\n"
                                        "expect scene == \"UIScene\"\n";
-  const std::string cmd = std::string(VG_HOST_BINARY) + " --data-dir " + dir.path() + " --script " +
-                          (dir / "script.txt") + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  const HostRun run = RunHostBinary("--data-dir " + dir.path() + " --script " + (dir / "script.txt"));
+  const std::string& out = run.output;
+  EXPECT_EQ(run.exitCode, 0) << out;
   EXPECT_NE(out.find("Scene 'Car_Stunt_Levels' couldn't be loaded"), std::string::npos) << out;
 }
 

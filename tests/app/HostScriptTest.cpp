@@ -1,41 +1,22 @@
 // The headless host end to end: options, script commands, expectations and exit codes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/Expectation.h"
-#include "app/HostOptions.h"
+#include "support/HostProcess.h"
+#include "support/TempDir.h"
 
-namespace vg {
+namespace vg::test {
 namespace {
 
-struct RunResult {
-  int exitCode;
-  std::string out;
-};
-
-RunResult RunHost(const std::string& args, const std::string& script) {
-  const auto dir = std::filesystem::temp_directory_path() / ("vg-host-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto scriptPath = dir / "script.txt";
-  std::ofstream(scriptPath) << script;
-  const std::string cmd = std::string(VG_HOST_BINARY) + " --data-dir " + (dir / "data").string() + " " + args +
-                          " --script " + scriptPath.string() + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  return {WEXITSTATUS(status), out};
+HostRun RunHost(const std::string& args, const std::string& script) {
+  static TempDir dir;
+  return RunHostScript(dir.path(), args, script);
 }
 
 TEST(HostScriptTest, DemoSceneRunsDelayedCallAndBlinks) {
-  const auto r = RunHost("--scene demo",
+  const HostRun r = RunHost("--scene demo",
                          "# the demo's bell rings one second of game time after the tap\n"
                          "expect scene == \"demo\"\n"
                          "expect texts.Demo/Title == \"Vertigrade engine demo\"\n"
@@ -47,8 +28,8 @@ TEST(HostScriptTest, DemoSceneRunsDelayedCallAndBlinks) {
                          "expect texts.Demo/Message == \"Delayed call ran 1 time(s)\"\n"
                          "expect buttons contains \"Demo/Ring\"\n"
                          "state\n");
-  EXPECT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_NE(r.out.find("\"scene\":\"demo\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("\"scene\":\"demo\""), std::string::npos) << r.output;
 }
 
 TEST(HostScriptTest, FailuresExitWithTwoAndSayWhy) {
@@ -65,9 +46,9 @@ TEST(HostScriptTest, FailuresExitWithTwoAndSayWhy) {
       {"--scene nowhere", "", "unknown scene 'nowhere'"},
   };
   for (const Case& k : cases) {
-    const auto r = RunHost(k.args, k.script);
-    EXPECT_EQ(r.exitCode, 2) << k.script << r.out;
-    EXPECT_NE(r.out.find(k.message), std::string::npos) << "wanted: " << k.message << "\ngot: " << r.out;
+    const HostRun r = RunHost(k.args, k.script);
+    EXPECT_EQ(r.exitCode, 2) << k.script << r.output;
+    EXPECT_NE(r.output.find(k.message), std::string::npos) << "wanted: " << k.message << "\ngot: " << r.output;
   }
 }
 
@@ -97,4 +78,4 @@ TEST(ExpectationTest, PathsOperatorsAndValues) {
 }
 
 }  // namespace
-}  // namespace vg
+}  // namespace vg::test

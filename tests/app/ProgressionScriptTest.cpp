@@ -12,26 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "profile/ProfileCodec.h"
+#include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 namespace vg::test {
 namespace {
 
-struct HostRun {
-  int exitCode = -1;
-  std::string output;  // standard output and error
-};
-
-HostRun RunBinary(const std::string& args) {
-  HostRun r;
-  FILE* pipe = popen((std::string(VG_HOST_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -47,7 +33,7 @@ TEST(ProgressionScriptTest, FreshProfileBuysUpgradesUnlocksAndSavesExactlyWhenIt
   content["profile"]["PlayerGold"] = 3950;
   std::ofstream(dir / "content.json") << content.dump();
 
-  const HostRun run = RunBinary("--data-dir " + (dir / "data") + " --content " + (dir / "content.json") + " --script " +
+  const HostRun run = RunHostBinary("--data-dir " + (dir / "data") + " --content " + (dir / "content.json") + " --script " +
                             std::string(VG_SOURCE_DIR) + "/tests/scripts/progression.vgs");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   // Environment 1, the garage's start and environment 2 each asked for the unbuilt level scene.
