@@ -5,6 +5,7 @@ set -euo pipefail
 seconds=${1:-60}
 shift || true
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" clang-14 libclang-rt-14-dev
 out=${VG_FUZZ_BUILD:-$root/build-fuzz}
 mkdir -p "$out" "$root/fuzz/corpus-run"
 sources=("$root"/src/platform/nrbf/*.cpp "$root/src/profile/SaveSchema.cpp" "$root/src/profile/ProfileCodec.cpp"
