@@ -7,12 +7,6 @@
 namespace vg {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 // Splits "a.b[2].\"c.d\"" into the steps a, b, [2], c.d.
 bool NextToken(std::string_view& path, std::string& key, long& index, bool& isIndex, std::string* error) {
   isIndex = false;
@@ -40,6 +34,12 @@ bool NextToken(std::string_view& path, std::string& key, long& index, bool& isIn
 }
 
 }  // namespace
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
 
 const nlohmann::json* ResolvePath(const nlohmann::json& state, std::string_view path, std::string* error) {
   std::string scratch;

@@ -17,6 +17,9 @@ struct ExpectResult {
 
 ExpectResult CheckExpectation(const nlohmann::json& state, std::string_view expression);
 
+// The text without leading and trailing white space.
+std::string_view Trim(std::string_view s);
+
 // Resolves a dotted path; null pointer when it does not exist.
 const nlohmann::json* ResolvePath(const nlohmann::json& state, std::string_view path, std::string* error);
 

@@ -3,7 +3,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
 #include "platform/ui/Image.h"
 
 namespace vg {
@@ -15,9 +14,6 @@ class BlinkImage : public Component {
   Ref<Image> flashingText;
 
   void OnEnable() override;
-
- private:
-  Routine Blink();
 };
 
 }  // namespace vg

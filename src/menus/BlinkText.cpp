@@ -1,18 +1,10 @@
 // Blinking text; the engine stops the routine when the object is deactivated.
 #include "menus/BlinkText.h"
 
+#include "menus/BlinkRoutine.h"
+
 namespace vg {
 
-void BlinkText::OnEnable() { StartCoroutine(Blink()); }
-
-Routine BlinkText::Blink() {
-  while (flashingText) {
-    flashingText->setEnabled(true);
-    co_await WaitForSeconds{kHalfPeriod};
-    if (!flashingText) break;
-    flashingText->setEnabled(false);
-    co_await WaitForSeconds{kHalfPeriod};
-  }
-}
+void BlinkText::OnEnable() { StartCoroutine(BlinkWidget(flashingText, kHalfPeriod)); }
 
 }  // namespace vg

@@ -3,7 +3,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
 #include "platform/ui/Text.h"
 
 namespace vg {
@@ -15,9 +14,6 @@ class BlinkText : public Component {
   Ref<Text> flashingText;
 
   void OnEnable() override;
-
- private:
-  Routine Blink();
 };
 
 }  // namespace vg

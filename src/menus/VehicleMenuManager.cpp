@@ -5,11 +5,10 @@
 #include <string>
 
 #include "menus/CarDisplayAnimation.h"
+#include "menus/GarageActions.h"
 #include "menus/MainMenuManager.h"
 #include "menus/ProfileEntries.h"
 #include "platform/engine/Engine.h"
-#include "services/AdsManager.h"
-#include "services/AnalyticsScript.h"
 
 namespace vg {
 namespace {
@@ -52,10 +51,7 @@ int VehicleMenuManager::CarCount() {
   return static_cast<int>(n);
 }
 
-GameObject* VehicleMenuManager::CarObject(int number) const {
-  if (number < minCars || static_cast<std::size_t>(number) > GarageCars.size()) return nullptr;
-  return GarageCars[static_cast<std::size_t>(number - 1)].get();
-}
+GameObject* VehicleMenuManager::CarObject(int number) const { return GarageCarObject(GarageCars, number); }
 
 PlayerCar* VehicleMenuManager::SelectedCar() {
   PlayerDataSerializeable* profile = Profile();
@@ -195,30 +191,21 @@ void VehicleMenuManager::upgrade() {
   car->Control = Upgraded(car->Control);
   car->N2O = Upgraded(car->N2O);
   if (car->UpgradeLevel > 4) car->isFullyUpgraded = true;
-  const std::string carId = std::to_string(car->ID);
+  const int carId = car->ID;
   AfterPurchase();
-  if (AnalyticsScript::instance)
-    AnalyticsScript::instance->AddAnalyticsEvent("Upgrade", AnalyticsParameters{{"CarId", carId}});
+  ReportCarEvent("Upgrade", carId);
 }
 
 void VehicleMenuManager::Unlock() {
   PlayerDataSerializeable* profile = Profile();
   PlayerCar* car = SelectedCar();
   if (!profile || !car) return;
-  profile->PlayerGold = SubtractClamped(profile->PlayerGold, car->UnlockPrice);
-  car->isLocked = false;
-  const std::string carId = std::to_string(car->ID);
+  PayForCar(*profile, *car);
+  const int carId = car->ID;
   AfterPurchase();
-  if (AnalyticsScript::instance)
-    AnalyticsScript::instance->AddAnalyticsEvent("Unlock", AnalyticsParameters{{"CarId", carId}});
+  ReportCarEvent("Unlock", carId);
 }
 
-void VehicleMenuManager::ShowRewardedAdd() {
-  // The finished video pays coins through the congratulations popup, not a level unlock.
-  AdsManager::isUnLockLevel = false;
-  if (AdsManager::instance) AdsManager::instance->ShowRewardedAdd();
-  if (AnalyticsScript::instance)
-    AnalyticsScript::instance->AddAnalyticsEvent("ShowRewardedAdd", AnalyticsParameters{{"Positon", "Garage"}});
-}
+void VehicleMenuManager::ShowRewardedAdd() { RequestGarageCoinVideo(); }
 
 }  // namespace vg

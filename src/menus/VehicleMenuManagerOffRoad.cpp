@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "menus/GarageActions.h"
 #include "menus/MainMenuManager.h"
 #include "menus/ProfileEntries.h"
 #include "platform/engine/Engine.h"
-#include "services/AdsManager.h"
-#include "services/AnalyticsScript.h"
 
 namespace vg {
 namespace {
@@ -21,10 +20,7 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 
 PlayerDataSerializeable* VehicleMenuManagerOffRoad::Profile() { return store_ ? playerData : nullptr; }
 
-GameObject* VehicleMenuManagerOffRoad::CarObject(int number) const {
-  if (number < minCars || static_cast<std::size_t>(number) > GarageCars.size()) return nullptr;
-  return GarageCars[static_cast<std::size_t>(number - 1)].get();
-}
+GameObject* VehicleMenuManagerOffRoad::CarObject(int number) const { return GarageCarObject(GarageCars, number); }
 
 PlayerCar* VehicleMenuManagerOffRoad::SelectedCar() {
   PlayerDataSerializeable* profile = Profile();
@@ -121,21 +117,14 @@ void VehicleMenuManagerOffRoad::Unlock() {
   PlayerDataSerializeable* profile = Profile();
   PlayerCar* car = SelectedCar();
   if (!profile || !car) return;
-  profile->PlayerGold = SubtractClamped(profile->PlayerGold, car->UnlockPrice);
-  car->isLocked = false;
-  const std::string carId = std::to_string(car->ID);
+  PayForCar(*profile, *car);
+  const int carId = car->ID;
   store_->Save();
   if (menuManger) menuManger->RefreshData();
   refreshContent();
-  if (AnalyticsScript::instance)
-    AnalyticsScript::instance->AddAnalyticsEvent("Unlock", AnalyticsParameters{{"CarId", carId}});
+  ReportCarEvent("Unlock", carId);
 }
 
-void VehicleMenuManagerOffRoad::ShowRewardedAdd() {
-  AdsManager::isUnLockLevel = false;
-  if (AdsManager::instance) AdsManager::instance->ShowRewardedAdd();
-  if (AnalyticsScript::instance)
-    AnalyticsScript::instance->AddAnalyticsEvent("ShowRewardedAdd", AnalyticsParameters{{"Positon", "Garage"}});
-}
+void VehicleMenuManagerOffRoad::ShowRewardedAdd() { RequestGarageCoinVideo(); }
 
 }  // namespace vg
