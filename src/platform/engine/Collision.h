@@ -27,7 +27,7 @@ struct ContactPoint {
 struct Collision {
   static constexpr int kMaxContacts = 4;
 
-  Ref<GameObject> gameObject;  // the other object (its rigid body's object when it has one)
+  Ref<GameObject> gameObject;  // the other collider's object
   Ref<Collider> collider;      // the other collider
   Ref<Rigidbody> rigidbody;    // the other collider's rigid body, null for static ones
   std::string tag;             // the other collider's object's tag

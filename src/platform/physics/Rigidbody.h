@@ -45,8 +45,6 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 class Rigidbody : public Component {
  public:
-  ~Rigidbody() override;
-
   // Settings, read at the start of each step.
   float mass = 1.0f;
   float drag = 0.0f;         // linear: velocity scaled by max(0, 1 - drag·dt) per step
