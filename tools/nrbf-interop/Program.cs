@@ -12,8 +12,9 @@ public static class Program
     {
         if (args.Length >= 2 && args[0] == "write") return Write(args[1]);
         if (args.Length >= 2 && args[0] == "check") return Check(args[1]);
-        if (args.Length >= 1 && args[0] == "bench") return Bench();
-        Console.Error.WriteLine("usage: write DIR | check DIR | bench");
+        if (args.Length >= 1 && args[0] == "bench")
+            return Bench(args.Length >= 2 ? double.Parse(args[1], System.Globalization.CultureInfo.InvariantCulture) : 2.0);
+        Console.Error.WriteLine("usage: write DIR | check DIR | bench [MIN_WARMUP_SECONDS]");
         return 2;
     }
 
@@ -64,14 +65,14 @@ public static class Program
         return failures == 0 ? 0 : 1;
     }
 
-    static int Bench()
+    static int Bench(double minWarmup)
     {
         var profiles = new (string, object)[] { ("default", Cases.DefaultProfile()), ("cars300", Cases.ProfileWithCars(300)) };
         foreach (var (name, graph) in profiles)
         {
             byte[] bytes = Serialize(graph);
-            var enc = Measure(() => Serialize(graph));
-            var dec = Measure(() => Deserialize(bytes));
+            var enc = Measure(() => Serialize(graph), minWarmup);
+            var dec = Measure(() => Deserialize(bytes), minWarmup);
             Console.WriteLine($"dotnet {name}: bytes={bytes.Length} encode_median_ns={enc.Median:F0} decode_median_ns={dec.Median:F0} " +
                               $"encode_warmup_s={enc.WarmupSeconds:F1} decode_warmup_s={dec.WarmupSeconds:F1} " +
                               $"settled={(enc.Settled && dec.Settled ? "yes" : "no")}");
@@ -100,11 +101,12 @@ public static class Program
 
     // Tiered compilation runs a method unoptimised first and recompiles it with profile data
     // after a while, so the first seconds run several times slower than steady state. Warm up
-    // for at least 2 s and until two successive 0.25 s windows agree within 2 %, then take the
-    // median of 31 timed batches of about 50 ms each.
-    static Timing Measure(Func<object> op)
+    // for at least `minWarmup` seconds (2 by default) and until two successive 0.25 s windows
+    // agree within 2 %, then take the median of 31 timed batches of about 50 ms each.
+    static Timing Measure(Func<object> op, double minWarmup)
     {
-        const double minWarmup = 2.0, window = 0.25, maxWarmup = 30.0, tolerance = 0.02;
+        const double window = 0.25, tolerance = 0.02;
+        double maxWarmup = minWarmup + 30.0;
         var total = Stopwatch.StartNew();
         long calls = 64;
         double previous = Window(op, window, ref calls);
