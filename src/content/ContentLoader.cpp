@@ -5,7 +5,12 @@
 #include <limits>
 
 #include "content/ContentNode.h"
+<<<<<<< HEAD
 #include "content/VehicleContent.h"
+=======
+#include "content/TrackReader.h"
+#include "content/TrackValidator.h"
+>>>>>>> main
 
 namespace vg {
 namespace {
@@ -174,7 +179,9 @@ ContentResult LoadContent(std::string_view text) {
   ReadLevels(root["levels"], content.levels);
   ReadVehicles(root["vehicles"], content.vehicles);
   ReadAds(root.Optional("ads"), content.ads);
+  if (const ContentNode tracks = root.Optional("tracks"); tracks.exists()) ReadTracks(tracks, content.tracks);
   CrossCheck(root, content);
+  ValidateTracks(root, content);
   if (result.errors.empty()) result.content = std::move(content);
   return result;
 }

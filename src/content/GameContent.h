@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/TrackContent.h"
 #include "platform/vehicle/VehicleTemplate.h"
 
 namespace vg {
@@ -99,6 +100,7 @@ struct GameContent {
   RewardsContent rewards;
   GarageContent garage;
   std::vector<EnvironmentLevelsContent> levels;  // environment n is entry n - 1
+  TracksContent tracks;  // the level scene's tracks; empty when the content has none
   std::vector<VehicleTemplate> vehicles;         // the template of car n is entry n - 1
   // The "ads" object as written; the ad services read and check their own settings.
   nlohmann::json ads = nlohmann::json::object();
