@@ -5,12 +5,9 @@
 #include <limits>
 
 #include "content/ContentNode.h"
-<<<<<<< HEAD
-#include "content/VehicleContent.h"
-=======
 #include "content/TrackReader.h"
 #include "content/TrackValidator.h"
->>>>>>> main
+#include "content/VehicleContent.h"
 
 namespace vg {
 namespace {
