@@ -10,6 +10,7 @@
 #include "menus/UISceneBuilder.h"
 #include "platform/analytics/FileAnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
+#include "platform/physics/PhysicsModule.h"
 #include "profile/MConstants.h"
 #include "services/AdServicesSetup.h"
 #include "services/AnalyticsScript.h"
@@ -44,6 +45,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
     result.error = adError;
     return result;
   }
+  if (!engine.GetModule<PhysicsModule>()) engine.AddModule<PhysicsModule>(engine);
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
   RegisterUIScene(engine, content);
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
