@@ -1,5 +1,5 @@
-// Game wiring for the hosts: loads and checks the content, applies its settings, creates
-// the analytics services, registers the scenes and the state report.
+// Game wiring for the hosts: loads and checks the content, applies its settings, builds the
+// process-wide services, registers the scenes and the state report.
 #include "app/GameSetup.h"
 
 #include <memory>
@@ -12,10 +12,24 @@
 #include "platform/analytics/RecordingAnalyticsService.h"
 #include "profile/MConstants.h"
 #include "services/AdServicesSetup.h"
+#include "services/AnalyticsScript.h"
 
 namespace vg {
+namespace {
 
-GameSetupResult InstallGame(Engine& engine, HeadlessHost& host, const HostOptions& options) {
+// The analytics adapter and the ad services, once per process, before the first scene.
+void BuildProcessServices(Engine& engine, std::shared_ptr<RecordingAnalyticsService> analytics) {
+  GameObject& services = engine.CreateObject(kServicesObjectName);
+  engine.DontDestroyOnLoad(services);
+  AnalyticsScript& adapter = engine.CreateObject("AnalyticsScript", &services).AddComponent<AnalyticsScript>();
+  adapter.customEvents = analytics;
+  adapter.eventLog = analytics;
+  InstallAdServices(engine, services);
+}
+
+}  // namespace
+
+GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& options) {
   GameSetupResult result;
   ContentResult loaded =
       options.contentFile.empty() ? LoadContent(DefaultContentJson()) : LoadContentFile(options.contentFile);
@@ -30,22 +44,24 @@ GameSetupResult InstallGame(Engine& engine, HeadlessHost& host, const HostOption
     result.error = adError;
     return result;
   }
-  MConstants::UseStorePage(content->links.storePage);
-
-  // Events go to the file in the data directory; the recorder keeps the latest for the state report.
-  auto file = std::make_shared<FileAnalyticsService>(engine.persistentDataPath() + "/" +
-                                                     FileAnalyticsService::kFileName);
-  auto recorder = std::make_shared<RecordingAnalyticsService>(file, file);
-  RegisterUIScene(engine, content, AnalyticsServices{recorder, recorder});
-  engine.RegisterScene(kDemoSceneName, BuildDemoScene);
-  AddGameStateProviders(host, recorder);
-  host.AddStateProvider(WriteAdsState);
-
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
+  RegisterUIScene(engine, content);
+  engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   if (!engine.HasScene(result.startScene)) {
     result.ok = false;
     result.error = "unknown scene '" + result.startScene + "'";
+    return result;
   }
+  MConstants::UseStorePage(content->links.storePage);
+
+  // Events go to the file in the data directory, stamped by the host's clock; the recorder
+  // keeps the latest for the state report.
+  auto file = std::make_shared<FileAnalyticsService>(
+      engine.persistentDataPath() + "/" + FileAnalyticsService::kFileName, host.eventClock());
+  auto recorder = std::make_shared<RecordingAnalyticsService>(file, file);
+  BuildProcessServices(engine, recorder);
+  AddGameStateProviders(host, engine, recorder);
+  host.AddStateProvider(WriteAdsState);
   return result;
 }
 

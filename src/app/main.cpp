@@ -1,5 +1,5 @@
-// vertigrade: the headless host. Runs the game on a virtual clock, driven by a script or
-// by a player at a terminal.
+// vertigrade: the headless host. Runs the game driven by a script, on the virtual clock, or
+// by a player at a terminal, on the wall clock.
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
 
   // Shares print on standard error, so standard output stays one JSON state per line.
   AndroidBridge::Install(std::make_shared<DesktopAndroidBridge>(std::cerr));
-  HeadlessHost host(engine, options.frameSeconds);
+  const bool fromStdin = options.scriptFile == "-" || (options.scriptFile.empty() && !isatty(STDIN_FILENO));
+  const bool interactive = options.scriptFile.empty() && !fromStdin;
+  HeadlessHost host(engine, options.frameSeconds, interactive ? HostClock::Wall : HostClock::Virtual);
   const GameSetupResult setup = InstallGame(engine, host, options);
   if (!setup.ok) {
     std::cerr << "vertigrade: " << setup.error << "\n";
@@ -56,9 +58,8 @@ int main(int argc, char** argv) {
   host.Frames(1);
 
   ScriptRunner runner(host, std::cout, std::cerr);
-  if (options.scriptFile == "-" || (options.scriptFile.empty() && !isatty(STDIN_FILENO)))
-    return runner.RunScript(std::cin);
-  if (!options.scriptFile.empty()) {
+  if (fromStdin) return runner.RunScript(std::cin);
+  if (!interactive) {
     std::ifstream file(options.scriptFile);
     if (!file) {
       std::cerr << "vertigrade: cannot read script " << options.scriptFile << "\n";
@@ -66,5 +67,5 @@ int main(int argc, char** argv) {
     }
     return runner.RunScript(file);
   }
-  return runner.RunInteractive(std::cin);
+  return runner.RunInteractive(STDIN_FILENO);
 }

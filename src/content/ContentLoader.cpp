@@ -6,6 +6,9 @@
 #include <limits>
 
 #include "content/ContentNode.h"
+#include "content/TrackReader.h"
+#include "content/TrackValidator.h"
+#include "content/VehicleContent.h"
 #include "platform/engine/Log.h"
 
 namespace vg {
@@ -188,6 +191,9 @@ void CrossCheck(const ContentNode& root, const GameContent& c) {
     root["levels"].Fail("expected one entry per environment of profile.envioronmentList (" +
                         std::to_string(c.profile.envioronmentList.size()) + "), found " +
                         std::to_string(c.levels.size()));
+  if (!c.vehicles.empty() && !c.profile.CarsList.empty() && c.vehicles.size() != c.profile.CarsList.size())
+    root["vehicles"].Fail("expected one car template per car of profile.CarsList (" +
+                          std::to_string(c.profile.CarsList.size()) + "), found " + std::to_string(c.vehicles.size()));
 }
 
 }  // namespace
@@ -230,8 +236,11 @@ ContentResult LoadContent(std::string_view text) {
   ReadRewards(root["rewards"], content.rewards);
   ReadGarage(root["garage"], content.garage);
   ReadLevels(root["levels"], content.levels);
+  ReadVehicles(root["vehicles"], content.vehicles);
   ReadAds(root.Optional("ads"), content.ads);
+  if (const ContentNode tracks = root.Optional("tracks"); tracks.exists()) ReadTracks(tracks, content.tracks);
   CrossCheck(root, content);
+  ValidateTracks(root, content);
   if (result.errors.empty()) result.content = std::move(content);
   return result;
 }

@@ -25,7 +25,7 @@ struct ContentResult {
 
 inline constexpr std::size_t kMaxContentBytes = 4u << 20;
 // Arrays and objects nested deeper than this are refused while parsing; the game's own
-// content goes five levels deep.
+// content goes about a dozen levels deep.
 inline constexpr std::size_t kMaxContentDepth = 32;
 
 ContentResult LoadContent(std::string_view json);
