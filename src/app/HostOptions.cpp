@@ -15,7 +15,7 @@ const char* HostUsage() {
          "  --content FILE     authored game content to use instead of the built-in one\n"
          "  --ads KEY=VALUE    ad network setting (repeatable), e.g. --ads interstitial=fill\n"
          "  --scene NAME       start in this scene instead of the menu ('demo' shows the engine demo)\n"
-         "  --fps N            frames per second of the virtual clock (default 60)\n"
+         "  --fps N            frames per second (default 60)\n"
          "  --verbose          print information lines of the log too\n"
          "  --help             this text\n"
          "Without --script, a terminal gets an interactive session and a pipe is read as a script.\n"
