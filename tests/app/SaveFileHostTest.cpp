@@ -56,6 +56,7 @@ TEST(SaveFileHostTest, AFifoInPlaceOfASaveIsKeptAsideAndTheGameStarts) {
       {"promotions", "Promodata.Gd", "Promodata.Gd.damaged-1", false},
       {"backup of a damaged profile", "GameState.Gd.bak", "GameState.Gd.bak.damaged-1", false},
       {"link to a FIFO", "../elsewhere", "GameState.Gd.damaged-1", true},
+      {"analytics file", "analytics.jsonl", "analytics.jsonl", false},  // left alone; events are dropped
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,7 +69,9 @@ TEST(SaveFileHostTest, AFifoInPlaceOfASaveIsKeptAsideAndTheGameStarts) {
 
     const HostRun r = RunWithin(dir.path(), kStartsOnDefaults);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("not a regular file"), std::string::npos) << r.output;
+    if (c.fifoAt != "analytics.jsonl") {
+      EXPECT_NE(r.output.find("not a regular file"), std::string::npos) << r.output;
+    }
     EXPECT_EQ(TypeOf(data + "/" + c.keptAs), c.linked ? fs::file_type::symlink : fs::file_type::fifo);
     EXPECT_EQ(TypeOf(data + "/GameState.Gd"), fs::file_type::regular);
     EXPECT_EQ(TypeOf(data + "/Promodata.Gd"), fs::file_type::regular);
