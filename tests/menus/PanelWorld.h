@@ -21,11 +21,6 @@ namespace vg::test {
 
 class PanelWorld : public testing::Test {
  protected:
-  PanelWorld() {
-    MConstants::ResetStaticStateForTests();
-    VehicleSettings::Instance().Reset();
-  }
-
   // Starts the application and loads the menu scene: stores, analytics, then `build`.
   Engine& Start(std::function<void(Engine&)> build = {}) {
     engine_.reset();
