@@ -10,6 +10,7 @@
 #include "menus/UISceneBuilder.h"
 #include "platform/analytics/FileAnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
+#include "platform/engine/Log.h"
 #include "profile/MConstants.h"
 #include "services/AdServicesSetup.h"
 #include "services/AnalyticsScript.h"
@@ -41,7 +42,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   auto content = std::make_shared<const GameContent>(std::move(*loaded.content));
   if (std::string adError = ConfigureAdServices(*content, options.ads, options.seed); !adError.empty()) {
     result.ok = false;
-    result.error = adError;
+    result.error = EscapeForLog(adError);  // keys and values from the command line or the content
     return result;
   }
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
@@ -49,7 +50,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   if (!engine.HasScene(result.startScene)) {
     result.ok = false;
-    result.error = "unknown scene '" + result.startScene + "'";
+    result.error = "unknown scene '" + EscapeForLog(result.startScene) + "'";
     return result;
   }
   MConstants::UseStorePage(content->links.storePage);

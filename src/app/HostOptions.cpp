@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "platform/engine/Log.h"
+
 namespace vg {
 
 const char* HostUsage() {
@@ -63,7 +65,7 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
         return {std::nullopt, "--fps needs a whole number from 1 to 1000"};
       o.frameSeconds = 1.0 / fps;
     } else {
-      return {std::nullopt, "unknown argument '" + a + "'"};
+      return {std::nullopt, "unknown argument '" + EscapeForLog(a) + "'"};
     }
   }
   return {o, {}};
