@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Image.h"
 
 namespace vg {
 
@@ -12,8 +13,16 @@ AdNetworkDriver& AdNetworkDriver::Install(Engine& engine, std::shared_ptr<StandI
   GameObject& root = engine.CreateObject("AdNetwork");
   engine.DontDestroyOnLoad(root);
   GameObject& overlay = engine.CreateObject("Overlay", &root);
+  // A full-screen cover above the menus with the text on it.
+  RectLayout fullScreen;
+  fullScreen.stretch = true;
+  auto& cover = overlay.AddComponent<Image>("ad_overlay");
   auto& text = overlay.AddComponent<Text>();
-  text.rect = {0, 0, 1280, 720};
+  for (Widget* w : {static_cast<Widget*>(&cover), static_cast<Widget*>(&text)}) {
+    w->layout = fullScreen;
+    w->rect = {0, 0, 1280, 720};
+    w->sortingOrder = 100;
+  }
   overlay.SetActive(false);
   auto& driver = root.AddComponent<AdNetworkDriver>();
   driver.network = std::move(net);
