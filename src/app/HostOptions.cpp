@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "platform/engine/Log.h"
+
 namespace vg {
 
 const char* HostUsage() {
@@ -13,7 +15,7 @@ const char* HostUsage() {
          "  --content FILE     authored game content to use instead of the built-in one\n"
          "  --ads KEY=VALUE    ad network setting (repeatable), e.g. --ads interstitial=fill\n"
          "  --scene NAME       start in this scene instead of the menu ('demo' shows the engine demo)\n"
-         "  --fps N            frames per second of the virtual clock (default 60)\n"
+         "  --fps N            frames per second (default 60)\n"
          "  --verbose          print information lines of the log too\n"
          "  --headless         the terminal host, even when a display is present\n"
          "  --window           the window, even when standard input is not a terminal\n"
@@ -90,7 +92,7 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
           o.windowWidth > 16384 || o.windowHeight > 16384)
         return {std::nullopt, "--size needs WIDTHxHEIGHT, each from 64 to 16384"};
     } else {
-      return {std::nullopt, "unknown argument '" + a + "'"};
+      return {std::nullopt, "unknown argument '" + EscapeForLog(a) + "'"};
     }
   }
   if (o.headless && (o.window || !o.screenshotFile.empty()))

@@ -1,5 +1,5 @@
 // The game's authored data as plain values: profile defaults, promotions, links, rewards,
-// garage settings, levels, and the ad settings passed through to the ad services.
+// garage settings, levels, car templates, and the ad settings passed through to the ad services.
 // Loaded and checked by LoadContent; every other part reads it from here.
 #pragma once
 
@@ -9,6 +9,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "content/TrackContent.h"
+#include "platform/vehicle/VehicleTemplate.h"
 
 namespace vg {
 
@@ -97,6 +100,8 @@ struct GameContent {
   RewardsContent rewards;
   GarageContent garage;
   std::vector<EnvironmentLevelsContent> levels;  // environment n is entry n - 1
+  TracksContent tracks;  // the level scene's tracks; empty when the content has none
+  std::vector<VehicleTemplate> vehicles;         // the template of car n is entry n - 1
   // The "ads" object as written; the ad services read and check their own settings.
   nlohmann::json ads = nlohmann::json::object();
 };

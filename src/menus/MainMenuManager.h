@@ -18,10 +18,11 @@
 #include "platform/ui/Text.h"
 #include "profile/MConstants.h"
 #include "profile/PromoDataSerializeableScript.h"
+#include "services/RewardedVideoReceiver.h"
 
 namespace vg {
 
-class MainMenuManager : public Component {
+class MainMenuManager : public Component, public RewardedVideoReceiver {
  public:
   static inline Ref<MainMenuManager> Instance;
 
@@ -58,6 +59,9 @@ class MainMenuManager : public Component {
 
   void showMenu(MenuNames menu);
   void showSubMenu(SubMenuNames sub);
+  // The ad broker's menu receiver: a coin video opens the reward popup, a missing one the notice.
+  void OnRewardedVideoFinished() override { showSubMenu(SubMenuNames::CONGRATS_POPUP); }
+  void OnRewardedVideoUnavailable() override { showSubMenu(SubMenuNames::NO_VIDEO_POPUP); }
   void CloseSubMenu();
   void RefreshData();
   void handleBackMenu();

@@ -4,27 +4,33 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Widget.h"
 
 namespace vg {
 
+namespace {
+int SortingOrder(const GameObject& root) {
+  const Canvas* c = root.GetComponent<Canvas>();
+  return c ? c->sortingOrder : 0;
+}
+}  // namespace
+
 void WidgetOrder::Rebuild(const Engine& engine) {
   entries_.clear();
-  for (GameObject* root : engine.roots()) Visit(*root);
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const Entry& a, const Entry& b) { return a.sortingOrder < b.sortingOrder; });
+  roots_ = engine.roots();
+  std::stable_sort(roots_.begin(), roots_.end(),
+                   [](const GameObject* a, const GameObject* b) { return SortingOrder(*a) < SortingOrder(*b); });
+  for (GameObject* root : roots_) Visit(*root);
 }
 
 void WidgetOrder::Visit(GameObject& o) {
   if (!o.activeInHierarchy()) return;
-  bool any = false;
-  int order = 0;
   for (const auto& c : o.components())
     if (auto* w = dynamic_cast<const Widget*>(c.get()); w && w->IsAlive() && w->enabled()) {
-      order = any ? std::max(order, w->sortingOrder) : w->sortingOrder;
-      any = true;
+      entries_.push_back({&o});
+      break;
     }
-  if (any) entries_.push_back({&o, order});
   for (GameObject* child : o.children()) Visit(*child);
 }
 

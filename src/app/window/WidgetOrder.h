@@ -1,6 +1,6 @@
-// The objects that carry visible widgets, in the order they are drawn: hierarchy pre-order
-// (roots in creation order), then by sorting order, so later ones are drawn over earlier
-// ones and take the taps first. Rebuilt each frame into the same storage.
+// The objects that carry visible widgets, in the order they are drawn: root canvases by
+// sorting order (equal orders in creation order), each root followed by its subtree in
+// pre-order, as the hit tests order them. Rebuilt each frame into the same storage.
 #pragma once
 
 #include <vector>
@@ -14,7 +14,6 @@ class WidgetOrder {
  public:
   struct Entry {
     GameObject* object;
-    int sortingOrder;
   };
 
   void Rebuild(const Engine& engine);
@@ -22,6 +21,7 @@ class WidgetOrder {
 
  private:
   void Visit(GameObject& o);
+  std::vector<GameObject*> roots_;
   std::vector<Entry> entries_;
 };
 

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstdlib>
 
 #include "app/window/PngWriter.h"
@@ -131,23 +133,61 @@ Rect WindowHost::PixelRect(const Widget& w) const {
   return {w.rect.x * s, w.rect.y * s, w.rect.width * s, w.rect.height * s};
 }
 
+namespace {
+// The keys the game reads, from SDL's key codes.
+std::optional<KeyCode> GameKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_F11: return KeyCode::F11;
+    default: return std::nullopt;
+  }
+}
+
+// A controller's buttons as the keys they stand for: B or Back is the back key (Start
+// pauses), A the handbrake, X the boost, Y the camera, the right shoulder the reset.
+std::optional<KeyCode> ControllerKey(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_A: return KeyCode::Space;
+    case SDL_CONTROLLER_BUTTON_X: return KeyCode::LeftShift;
+    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::C;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::R;
+    default: return std::nullopt;
+  }
+}
+
+float AxisValue(Sint16 raw) {
+  constexpr float kDeadZone = 0.12f;
+  const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+  return std::fabs(v) < kDeadZone ? 0.0f : v;
+}
+}  // namespace
+
 void WindowHost::HandleKey(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
   const bool down = key.state == SDL_PRESSED;
-  switch (key.keysym.sym) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      if (down) engine_.input().PressKey(KeyCode::Escape);
-      break;
-    case SDLK_F11:
-      if (down) {
-        fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      }
-      break;
-    default:
-      break;
+  if (key.keysym.sym == SDLK_F11 && down) {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
+  if (const std::optional<KeyCode> k = GameKey(key.keysym.sym)) engine_.input().QueueKey(*k, down);
 }
 
 void WindowHost::HandleEvent(const SDL_Event& e) {
@@ -170,12 +210,14 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button != SDL_BUTTON_LEFT) break;
       toCanvas(e.button.x, e.button.y, cx, cy);
-      pointer_.Down(order_, cx, cy);
+      engine_.input().QueuePointer(cx, cy, true);
+      pointer_.Down(engine_, cx, cy);
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button != SDL_BUTTON_LEFT) break;
       toCanvas(e.button.x, e.button.y, cx, cy);
-      pointer_.Up(order_, cx, cy);
+      engine_.input().QueuePointer(cx, cy, false);
+      pointer_.Up(engine_, cx, cy);
       break;
     case SDL_MOUSEMOTION:
       toCanvas(e.motion.x, e.motion.y, hoverX_, hoverY_);
@@ -196,9 +238,17 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
       });
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-        engine_.input().PressKey(KeyCode::Escape);
+    case SDL_CONTROLLERBUTTONUP:
+      if (const std::optional<KeyCode> k = ControllerKey(e.cbutton.button))
+        engine_.input().QueueKey(*k, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = AxisValue(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) engine_.input().QueueAxis("steer", v);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) engine_.input().QueueAxis("throttle", std::max(0.0f, v));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) engine_.input().QueueAxis("brake", std::max(0.0f, v));
+      break;
+    }
     default:
       break;
   }

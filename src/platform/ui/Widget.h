@@ -16,9 +16,6 @@ class Widget : public Component {
   // When set, LayoutCanvas places `rect` from it. A widget without one on an object whose
   // other widget has one shares that widget's rectangle (a button's label and image).
   std::optional<RectLayout> layout;
-  // Drawn above every widget of a lower order, wherever it is in the hierarchy, and takes
-  // the taps it covers: full-screen advertisements sit above the menus.
-  int sortingOrder = 0;
   // Drawn and hit-tested only while visible: enabled on an active object.
   bool visible() const { return isActiveAndEnabled(); }
 };
