@@ -11,6 +11,7 @@
 #include "platform/analytics/FileAnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/PhysicsModule.h"
 #include "profile/MConstants.h"
 #include "services/AdServicesSetup.h"
 #include "services/AnalyticsScript.h"
@@ -45,6 +46,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
     result.error = EscapeForLog(adError);  // keys and values from the command line or the content
     return result;
   }
+  if (!engine.GetModule<PhysicsModule>()) engine.AddModule<PhysicsModule>(engine);
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
   RegisterUIScene(engine, content);
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);

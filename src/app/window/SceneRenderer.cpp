@@ -9,6 +9,9 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Renderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace vg {
 namespace {
@@ -132,11 +135,24 @@ void SceneRenderer::Collect(const GameObject& o) {
   const Renderer* renderer = Live<Renderer>(o);
   const Color color = renderer ? MenuPainter::SpriteColor(renderer->material) : Color::Rgb(0x8a939e);
   bool drawn = false;
-  for (const auto& c : o.components())
-    if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->IsAlive() && col->enabled() && !col->isTrigger) {
-      AddBox(o, col->center, col->size, color);
+  for (const auto& c : o.components()) {
+    auto* col = dynamic_cast<const Collider*>(c.get());
+    if (!col || !col->IsAlive() || !col->enabled() || col->isTrigger) continue;
+    if (auto* box = dynamic_cast<const BoxCollider*>(col)) {
+      AddBox(o, box->center, box->size, color);
+      drawn = true;
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(col)) {
+      const float d = 2 * sphere->radius;
+      AddBox(o, sphere->center, {d, d, d}, color);
+      drawn = true;
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(col)) {
+      const float d = 2 * capsule->radius;
+      Vector3 size{d, d, d};
+      (capsule->direction == 0 ? size.x : capsule->direction == 1 ? size.y : size.z) = capsule->height;
+      AddBox(o, capsule->center, size, color);
       drawn = true;
     }
+  }
   if (renderer && !drawn) AddBox(o, Vector3::zero(), Vector3::one(), color);
   if (!camera_)
     if (const Camera* cam = Live<Camera>(o)) camera_ = cam;
