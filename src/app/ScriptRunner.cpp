@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Expectation.h"
+#include "app/LevelCommands.h"
 
 namespace vg {
 namespace {
@@ -58,6 +59,8 @@ CommandOutcome ScriptRunner::Execute(std::string_view raw) {
     if (!r.ok) return fail("expect failed: " + r.message);
   } else if (cmd == "quit") {
     return CommandOutcome::Quit;
+  } else if (std::string e; RunLevelCommand(host_.engine(), cmd, arg, e)) {
+    if (!e.empty()) return fail(e);
   } else {
     return fail("unknown command '" + std::string(cmd) + "'");
   }
