@@ -1,5 +1,6 @@
-// Encode and decode of the profile file in memory: the new player's profile and a 300-car one.
-// The interop harness times .NET's BinaryFormatter on the same two profiles for the ratio.
+// Encode and decode of the profile file in memory: the new player's profile and a 300-car one,
+// through the codec (record templates) and through the general writer and reader alone.
+// tools/nrbf-interop/bench.sh times .NET's BinaryFormatter on the same profiles in the same run.
 #include <benchmark/benchmark.h>
 
 #include "profile/ProfileCodec.h"
@@ -50,8 +51,24 @@ void BM_NrbfDecode(benchmark::State& state) {
   }
 }
 
+void BM_NrbfEncodeGeneral(benchmark::State& state) {
+  const PlayerDataSerializeable profile = profileFor(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(ProfileCodec::encodeGeneral(profile));
+}
+
+void BM_NrbfDecodeGeneral(benchmark::State& state) {
+  const auto bytes = ProfileCodec::encode(profileFor(state.range(0)));
+  for (auto _ : state) {
+    auto decoded = ProfileCodec::decodeGeneral(bytes);
+    if (!decoded.profile) state.SkipWithError(decoded.error.c_str());
+    benchmark::DoNotOptimize(decoded);
+  }
+}
+
 BENCHMARK(BM_NrbfEncode)->Arg(5)->Arg(300);
 BENCHMARK(BM_NrbfDecode)->Arg(5)->Arg(300);
+BENCHMARK(BM_NrbfEncodeGeneral)->Arg(5)->Arg(300);
+BENCHMARK(BM_NrbfDecodeGeneral)->Arg(5)->Arg(300);
 
 }  // namespace
 }  // namespace vg

@@ -1,6 +1,7 @@
 // The content loader: one reader per section, all reporting into one error list.
 #include "content/ContentLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "content/TrackReader.h"
 #include "content/TrackValidator.h"
 #include "content/VehicleContent.h"
+#include "platform/engine/Log.h"
 
 namespace vg {
 namespace {
@@ -126,6 +128,62 @@ void ReadAds(const ContentNode& n, nlohmann::json& ads) {
   ads = *n.raw();
 }
 
+// Stops the parse at the first array or object nested deeper than kMaxContentDepth, before the
+// document is built: copying, printing or freeing a deeply nested value recurses once per level,
+// and a few hundred kilobytes of brackets would run the stack out.
+class DepthGuard {
+ public:
+  struct TooDeep {
+    std::string path;
+  };
+
+  bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    switch (event) {
+      case Event::key:
+        frames_.back().key = parsed.get<std::string>();
+        break;
+      case Event::object_start:
+      case Event::array_start:
+        CountElement();
+        if (frames_.size() == kMaxContentDepth) throw TooDeep{Path()};
+        frames_.push_back({event == Event::array_start, 0, {}});
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        frames_.pop_back();
+        break;
+      case Event::value:
+        CountElement();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    std::size_t elements;  // arrays: elements started so far
+    std::string key;       // objects: the key of the current member
+  };
+
+  void CountElement() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().elements;
+  }
+
+  // The path of the value being started, written as the loader's errors write paths.
+  std::string Path() const {
+    std::string path;
+    for (const Frame& f : frames_) {
+      if (f.array) path += "[" + std::to_string(f.elements - 1) + "]";
+      else path += (path.empty() ? "" : ".") + f.key;
+    }
+    return path.empty() ? "(top)" : path;
+  }
+
+  std::vector<Frame> frames_;
+};
+
 // Rules between sections.
 void CrossCheck(const ContentNode& root, const GameContent& c) {
   if (!c.levels.empty() && !c.profile.envioronmentList.empty() &&
@@ -142,7 +200,8 @@ void CrossCheck(const ContentNode& root, const GameContent& c) {
 
 std::string ContentResult::Message() const {
   std::string m;
-  for (const std::string& e : errors) m += (m.empty() ? "" : "\n") + ("content: " + e);
+  // Paths, values and file names come from outside; each line is escaped for the terminal.
+  for (const std::string& e : errors) m += (m.empty() ? "" : "\n") + ("content: " + EscapeForLog(e));
   return m;
 }
 
@@ -154,7 +213,10 @@ ContentResult LoadContent(std::string_view text) {
   }
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text);
+    doc = nlohmann::json::parse(text, DepthGuard());
+  } catch (const DepthGuard::TooDeep& e) {
+    result.errors.push_back(e.path + ": nested deeper than " + std::to_string(kMaxContentDepth) + " levels");
+    return result;
   } catch (const nlohmann::json::exception& e) {
     result.errors.push_back("(top): not valid JSON: " + std::string(e.what()));
     return result;
@@ -184,6 +246,13 @@ ContentResult LoadContent(std::string_view text) {
 }
 
 ContentResult LoadContentFile(const std::string& path) {
+  // Checked before opening: a directory would read as empty text, and a pipe could block for ever.
+  using std::filesystem::file_type;
+  std::error_code ec;
+  const file_type type = std::filesystem::status(path, ec).type();
+  if (type == file_type::directory) return {std::nullopt, {"(file): " + path + " is a directory, not a file"}};
+  if (type != file_type::regular && type != file_type::not_found && type != file_type::none)
+    return {std::nullopt, {"(file): " + path + " is not a regular file"}};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {std::nullopt, {"(file): cannot read " + path}};
   std::string text;
