@@ -17,7 +17,7 @@ const char* HostUsage() {
          "  --scene NAME       start in this scene instead of the menu ('demo' shows the engine demo)\n"
          "  --level ENV:N      start level N of environment ENV at once (as the menus would)\n"
          "  --free-drive ENV   start free drive in environment ENV at once\n"
-                  "  --fps N            frames per second (default 60)\n"
+         "  --fps N            frames per second (default 60)\n"
          "  --verbose          print information lines of the log too\n"
          "  --help             this text\n"
          "Without --script, a terminal gets an interactive session and a pipe is read as a script.\n"
