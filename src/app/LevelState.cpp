@@ -6,6 +6,7 @@
 #include "level/HudMenuManager.h"
 #include "level/LevelVehicleSpawner.h"
 #include "level/LevelsManager.h"
+#include "level/MissionStatementController.h"
 #include "level/ReadyToGO.h"
 #include "level/Timer.h"
 #include "platform/engine/Engine.h"
@@ -63,7 +64,9 @@ nlohmann::json LevelState(Engine& engine) {
   if (const HudMenuManager* hud = HudMenuManager::instance.get()) {
     nlohmann::json pos = nlohmann::json::array();
     for (const Ref<Text>& t : hud->posText) pos.push_back(TextOf(t));
+    const MissionStatementController* mission = engine.FindObjectOfType<MissionStatementController>(true);
     s["hud"] = {{"coins", TextOf(hud->CoinsText)},
+                {"mission", mission && !mission->missionText.empty() ? TextOf(mission->missionText.front()) : ""},
                 {"position", pos},
                 {"resultsActive", hud->gameOverMenu && hud->gameOverMenu->activeInHierarchy()}};
   }

@@ -91,16 +91,15 @@ TEST(EnvironmentChoiceTest, UnlockedEnvironmentRequestsItsNamedSceneOpensLoading
   }
 }
 
-TEST_F(EnvironmentSelectionTest, UnbuiltLevelSceneLeavesTheLoadingPopupAndSaysWhy) {
+TEST_F(EnvironmentSelectionTest, UnlockedEnvironmentLoadsTheLevelScene) {
   OpenScreen();
   game.Tap(std::string(kButtons) + "Environment1");
   game.host().Frames(3);
-  EXPECT_EQ(game.engine().activeSceneName(), "UIScene");
-  EXPECT_TRUE(PopupOpen(SubMenuNames::LOADING));
+  EXPECT_EQ(game.engine().activeSceneName(), MConstants::Env_1);
   bool reported = false;
   for (const LogEntry& e : game.engine().log().entries())
     reported |= e.level == LogLevel::Error && e.message.find(MConstants::Env_1) != std::string::npos;
-  EXPECT_TRUE(reported);
+  EXPECT_FALSE(reported);
 }
 
 TEST(EnvironmentChoiceTest, GoldGateAtAnExactBalance) {
