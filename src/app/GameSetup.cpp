@@ -14,6 +14,8 @@
 #include "menus/UISceneBuilder.h"
 #include "platform/analytics/FileAnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/PhysicsModule.h"
 #include "profile/MConstants.h"
 #include "services/AdServicesSetup.h"
 #include "services/AnalyticsScript.h"
@@ -45,7 +47,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   auto content = std::make_shared<const GameContent>(std::move(*loaded.content));
   if (std::string adError = ConfigureAdServices(*content, options.ads, options.seed); !adError.empty()) {
     result.ok = false;
-    result.error = adError;
+    result.error = EscapeForLog(adError);  // keys and values from the command line or the content
     return result;
   }
   if (options.runEnvironment > 0) {
@@ -69,6 +71,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
     LevelShortcut::Install(engine, options.runLevel > 0 ? MConstants::GAME_MODES::LEVEL : MConstants::GAME_MODES::FREE,
                            options.runEnvironment, options.runLevel);
   }
+  if (!engine.GetModule<PhysicsModule>()) engine.AddModule<PhysicsModule>(engine);
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
   RegisterUIScene(engine, content);
   RegisterLevelScene(engine, content);
@@ -76,7 +79,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   if (!engine.HasScene(result.startScene)) {
     result.ok = false;
-    result.error = "unknown scene '" + result.startScene + "'";
+    result.error = "unknown scene '" + EscapeForLog(result.startScene) + "'";
     return result;
   }
   MConstants::UseStorePage(content->links.storePage);

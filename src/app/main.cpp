@@ -13,6 +13,7 @@
 #include "app/ScriptRunner.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/DesktopAndroidBridge.h"
+#include "platform/engine/Log.h"
 
 int main(int argc, char** argv) {
   using namespace vg;
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(engine.persistentDataPath(), ec);
   if (ec) {
-    std::cerr << "vertigrade: cannot create data directory " << engine.persistentDataPath() << ": "
+    std::cerr << "vertigrade: cannot create data directory " << EscapeForLog(engine.persistentDataPath()) << ": "
               << ec.message() << "\n";
     return 2;
   }
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
   if (!interactive) {
     std::ifstream file(options.scriptFile);
     if (!file) {
-      std::cerr << "vertigrade: cannot read script " << options.scriptFile << "\n";
+      std::cerr << "vertigrade: cannot read script " << EscapeForLog(options.scriptFile) << "\n";
       return 2;
     }
     return runner.RunScript(file);

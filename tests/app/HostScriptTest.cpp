@@ -50,6 +50,8 @@ TEST(HostScriptTest, FailuresExitWithTwoAndSayWhy) {
       // Bytes from the script or the command line reach the terminal escaped.
       {"--scene demo", "fly\x1b[2J\n", "unknown command 'fly\\x1b[2J'"},
       {"\"$(printf '%s\\233\\033]0;x' --bogus)\"", "", "unknown argument '--bogus\\x9b\\x1b]0;x'"},
+      {"--scene \"$(printf 'x\\033[2J')\"", "", "unknown scene 'x\\x1b[2J'"},
+      {"--ads \"$(printf 'k\\033[2J=1')\"", "", "ads setting 'k\\x1b[2J'"},
       {"--bogus", "", "unknown argument '--bogus'"},
       {"--seed x", "", "--seed needs a whole number"},
       {"--scene nowhere", "", "unknown scene 'nowhere'"},

@@ -2,7 +2,7 @@
 #include "platform/vehicle/Vehicles.h"
 
 #include "platform/engine/Camera.h"
-#include "platform/engine/Collider.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -23,11 +23,11 @@ CarController& SpawnVehicle(Engine& engine, const VehicleTemplate& t, const CarS
 
   GameObject& body = engine.CreateObject("Body", &root);
   body.tag = options.registerAsPlayer ? "PlayerCollider" : "Untagged";
-  body.AddComponent<Collider>().size = t.body.size;
+  body.AddComponent<BoxCollider>().size = t.body.size;
 
   GameObject& trigger = engine.CreateObject("Trigger", &root);
   trigger.tag = options.registerAsPlayer ? "PlayerTrigger" : "Untagged";
-  auto& triggerCollider = trigger.AddComponent<Collider>();
+  auto& triggerCollider = trigger.AddComponent<BoxCollider>();
   triggerCollider.isTrigger = true;
   triggerCollider.size = t.body.size;
 
