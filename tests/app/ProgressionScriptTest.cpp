@@ -36,8 +36,8 @@ TEST(ProgressionScriptTest, FreshProfileBuysUpgradesUnlocksAndSavesExactlyWhenIt
   const HostRun run = RunHostBinary("--data-dir " + (dir / "data") + " --content " + (dir / "content.json") + " --script " +
                             std::string(VG_SOURCE_DIR) + "/tests/scripts/progression.vgs");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  // Environment 1, the garage's start and environment 2 each asked for the unbuilt level scene.
-  EXPECT_EQ(Occurrences(run.output, "Scene 'Car_Stunt_Levels' couldn't be loaded"), 3u) << run.output;
+  // Environment 1, the garage's start and environment 2 each loaded the level scene.
+  EXPECT_EQ(Occurrences(run.output, "couldn't be loaded"), 0u) << run.output;
 
   // The script ends with a state line: the profile in memory.
   const auto lastLine = run.output.rfind("\n{");
@@ -67,7 +67,9 @@ TEST(ProgressionScriptTest, FreshProfileBuysUpgradesUnlocksAndSavesExactlyWhenIt
   EXPECT_EQ(saved.CurrentEnvironment, 2);
   EXPECT_EQ(memory["PlayerGold"], saved.PlayerGold);
   EXPECT_EQ(memory["LastUnlockedLevel"], saved.LastUnlockedLevel);
-  EXPECT_EQ(state["profileSaves"], 8);
+  // Each return to the menus makes a new profile store; the last one saved once (the video unlock).
+  EXPECT_EQ(state["profileSaves"], 1);
+  EXPECT_EQ(state["scene"], "Car_Stunt_Levels");
 }
 
 }  // namespace
