@@ -40,9 +40,10 @@ TEST(ProgressionScriptTest, FreshProfileBuysUpgradesUnlocksAndSavesExactlyWhenIt
   EXPECT_EQ(Occurrences(run.output, "couldn't be loaded"), 0u) << run.output;
 
   // The script ends with a state line: the profile in memory.
-  const auto lastLine = run.output.rfind("\n{");
+  const auto newline = run.output.rfind("\n{");
+  const auto lastLine = newline != std::string::npos ? newline + 1 : run.output.rfind('{', 0);
   ASSERT_NE(lastLine, std::string::npos) << run.output;
-  const nlohmann::json state = nlohmann::json::parse(run.output.substr(lastLine + 1));
+  const nlohmann::json state = nlohmann::json::parse(run.output.substr(lastLine));
   const nlohmann::json& memory = state["profile"];
 
   const auto decoded = ProfileCodec::decode(ReadBytes(dir / "data/GameState.Gd"));
