@@ -4,8 +4,12 @@
 #include <cctype>
 #include <charconv>
 
+#include "content/BoundedJson.h"
+
 namespace vg {
 namespace {
+
+constexpr std::size_t kMaxValueDepth = 32;
 
 // Splits "a.b[2].\"c.d\"" into the steps a, b, [2], c.d.
 bool NextToken(std::string_view& path, std::string& key, long& index, bool& isIndex, std::string* error) {
@@ -85,8 +89,11 @@ ExpectResult CheckExpectation(const nlohmann::json& state, std::string_view expr
   if (op == "exists") return {actual != nullptr, actual ? "" : std::string(path) + " does not exist"};
   if (op == "absent") return {actual == nullptr, actual ? std::string(path) + " exists: " + actual->dump() : ""};
 
-  nlohmann::json expected = nlohmann::json::parse(valueText, nullptr, false);
-  if (expected.is_discarded()) expected = std::string(valueText);
+  // Bounded, since printing or comparing a deeply nested value recurses once per level.
+  BoundedJson parsed = ParseBoundedJson(valueText, kMaxValueDepth);
+  if (parsed.tooDeep)
+    return {false, "expect needs a VALUE nested at most " + std::to_string(kMaxValueDepth) + " levels"};
+  nlohmann::json expected = parsed.error.empty() ? std::move(parsed.value) : nlohmann::json(std::string(valueText));
   if (!actual) return {false, std::string(path) + " does not exist"};
 
   bool ok = false;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include "content/BoundedJson.h"
 #include "content/ContentNode.h"
 #include "content/TrackReader.h"
 #include "content/TrackValidator.h"
@@ -128,61 +129,6 @@ void ReadAds(const ContentNode& n, nlohmann::json& ads) {
   ads = *n.raw();
 }
 
-// Stops the parse at the first array or object nested deeper than kMaxContentDepth, before the
-// document is built: copying, printing or freeing a deeply nested value recurses once per level,
-// and a few hundred kilobytes of brackets would run the stack out.
-class DepthGuard {
- public:
-  struct TooDeep {
-    std::string path;
-  };
-
-  bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using Event = nlohmann::json::parse_event_t;
-    switch (event) {
-      case Event::key:
-        frames_.back().key = parsed.get<std::string>();
-        break;
-      case Event::object_start:
-      case Event::array_start:
-        CountElement();
-        if (frames_.size() == kMaxContentDepth) throw TooDeep{Path()};
-        frames_.push_back({event == Event::array_start, 0, {}});
-        break;
-      case Event::object_end:
-      case Event::array_end:
-        frames_.pop_back();
-        break;
-      case Event::value:
-        CountElement();
-        break;
-    }
-    return true;
-  }
-
- private:
-  struct Frame {
-    bool array;
-    std::size_t elements;  // arrays: elements started so far
-    std::string key;       // objects: the key of the current member
-  };
-
-  void CountElement() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().elements;
-  }
-
-  // The path of the value being started, written as the loader's errors write paths.
-  std::string Path() const {
-    std::string path;
-    for (const Frame& f : frames_) {
-      if (f.array) path += "[" + std::to_string(f.elements - 1) + "]";
-      else path += (path.empty() ? "" : ".") + f.key;
-    }
-    return path.empty() ? "(top)" : path;
-  }
-
-  std::vector<Frame> frames_;
-};
 
 // Rules between sections.
 void CrossCheck(const ContentNode& root, const GameContent& c) {
@@ -211,16 +157,12 @@ ContentResult LoadContent(std::string_view text) {
     result.errors.push_back("(top): the content is larger than " + std::to_string(kMaxContentBytes) + " bytes");
     return result;
   }
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text, DepthGuard());
-  } catch (const DepthGuard::TooDeep& e) {
-    result.errors.push_back(e.path + ": nested deeper than " + std::to_string(kMaxContentDepth) + " levels");
-    return result;
-  } catch (const nlohmann::json::exception& e) {
-    result.errors.push_back("(top): not valid JSON: " + std::string(e.what()));
+  BoundedJson parsed = ParseBoundedJson(text, kMaxContentDepth);
+  if (!parsed.error.empty()) {
+    result.errors.push_back(std::move(parsed.error));
     return result;
   }
+  const nlohmann::json doc = std::move(parsed.value);
   GameContent content;
   const ContentNode root(&doc, "", result.errors);
   if (!doc.is_object()) {

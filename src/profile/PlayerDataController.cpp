@@ -20,7 +20,7 @@ SaveFile PlayerDataController::File() { return SaveFile(engine().log(), engine()
 
 void PlayerDataController::Load() {
   std::optional<PlayerDataSerializeable> read;
-  const SaveFile::ReadOutcome outcome = File().Read([&read](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
+  const auto outcome = File().Read([&read](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
     ProfileCodec::Decoded decoded = ProfileCodec::decode(bytes);
     if (!decoded.profile) return decoded.error;
     read = std::move(decoded.profile);

@@ -20,7 +20,7 @@ SaveFile PromoDataController::File() { return SaveFile(engine().log(), engine().
 
 void PromoDataController::Load() {
   std::optional<PromoDataSrialized> read;
-  const SaveFile::ReadOutcome outcome = File().Read([&read](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
+  const auto outcome = File().Read([&read](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
     PromoCodec::Decoded decoded = PromoCodec::decode(bytes);
     if (!decoded.promos) return decoded.error;
     read = std::move(decoded.promos);

@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
+#include "profile/CodecCases.h"
+#include "support/AuthoredContent.h"
 #include "support/HostProcess.h"
 #include "support/TempDir.h"
 
@@ -30,34 +32,11 @@ TEST(ContentTest, BuiltInContentHoldsTheAuthoredDefaults) {
   const ContentResult r = LoadContent(DefaultContentJson());
   ASSERT_TRUE(r.content) << Joined(r.errors);
   const GameContent& c = *r.content;
+  // The authored profile is the codec fixture's default profile, the one table of cars the
+  // tests share (it must match the .NET harness's cases, which wrote the fixture files).
+  EXPECT_EQ(AuthoredProfile(c.profile), codec_cases::defaultProfile());
   EXPECT_EQ(c.profile.PlayerGold, 500);
   EXPECT_EQ(c.profile.PlayerCash, 2000);
-  struct Car {
-    int id, unlock, upgrade, level;
-    float speed, acc, ctrl, n2o;
-    bool locked, full;
-  };
-  const Car cars[] = {{1, 0, 400, 0, 120, 18, 45, 35, false, false},
-                      {2, 1500, 600, 0, 140, 24, 55, 45, true, false},
-                      {3, 3500, 900, 0, 160, 30, 65, 55, true, false},
-                      {4, 6000, 1300, 0, 180, 36, 75, 65, true, false},
-                      {5, 10000, 1800, 0, 200, 42, 85, 75, true, false}};
-  ASSERT_EQ(c.profile.CarsList.size(), std::size(cars));
-  for (std::size_t i = 0; i < std::size(cars); ++i) {
-    const CarContent& got = c.profile.CarsList[i];
-    const Car& want = cars[i];
-    SCOPED_TRACE(want.id);
-    EXPECT_EQ(got.ID, want.id);
-    EXPECT_EQ(got.UnlockPrice, want.unlock);
-    EXPECT_EQ(got.UpgradePrice, want.upgrade);
-    EXPECT_EQ(got.UpgradeLevel, want.level);
-    EXPECT_EQ(got.Speed, want.speed);
-    EXPECT_EQ(got.Acceleration, want.acc);
-    EXPECT_EQ(got.Control, want.ctrl);
-    EXPECT_EQ(got.N2O, want.n2o);
-    EXPECT_EQ(got.isLocked, want.locked);
-    EXPECT_EQ(got.isFullyUpgraded, want.full);
-  }
   ASSERT_EQ(c.profile.envioronmentList.size(), 3u);
   EXPECT_EQ(c.profile.envioronmentList[1].UnlockPrice, 2500);
   EXPECT_TRUE(c.profile.envioronmentList[2].isLocked);

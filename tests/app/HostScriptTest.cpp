@@ -48,6 +48,8 @@ TEST(HostScriptTest, FailuresExitWithTwoAndSayWhy) {
       {"", "tap SettingsButton\nslide Sensitivity nan\n", "line 2: slide needs NAME VALUE"},
       {"", "tap SettingsButton\nslide Sensitivity -infinity\n", "line 2: slide needs NAME VALUE"},
       // Bytes from the script or the command line reach the terminal escaped.
+      {"--scene demo", "expect scene == " + std::string(200000, '[') + std::string(200000, ']') + "\n",
+       "line 1: expect failed: expect needs a VALUE nested at most 32 levels"},
       {"--scene demo", "fly\x1b[2J\n", "unknown command 'fly\\x1b[2J'"},
       {"\"$(printf '%s\\233\\033]0;x' --bogus)\"", "", "unknown argument '--bogus\\x9b\\x1b]0;x'"},
       {"--scene \"$(printf 'x\\033[2J')\"", "", "unknown scene 'x\\x1b[2J'"},
