@@ -50,6 +50,7 @@ TEST(HostScriptTest, FailuresExitWithTwoAndSayWhy) {
       // Bytes from the script or the command line reach the terminal escaped.
       {"--scene demo", "expect scene == " + std::string(200000, '[') + std::string(200000, ']') + "\n",
        "line 1: expect failed: expect needs a VALUE nested at most 32 levels"},
+      {"--scene demo", "expect scene == caf\xe9\n", "line 1: expect failed: scene is \"demo\", expected == \"caf"},
       {"--scene demo", "fly\x1b[2J\n", "unknown command 'fly\\x1b[2J'"},
       {"\"$(printf '%s\\233\\033]0;x' --bogus)\"", "", "unknown argument '--bogus\\x9b\\x1b]0;x'"},
       {"--scene \"$(printf 'x\\033[2J')\"", "", "unknown scene 'x\\x1b[2J'"},
