@@ -33,14 +33,6 @@ class GarageWorld : public testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
-  GarageWorld() {
-    MConstants::ResetStaticStateForTests();
-    MainMenuManager::ResetStaticStateForTests();
-    OutOfCashMenu::ResetStaticStateForTests();
-    VehicleMenuManager::ResetStaticStateForTests();
-    AdsManager::ResetStaticStateForTests();
-  }
-
   // The built-in content, to edit before Start.
   static nlohmann::json DefaultContent() { return nlohmann::json::parse(DefaultContentJson()); }
 

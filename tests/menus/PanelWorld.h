@@ -21,11 +21,6 @@ namespace vg::test {
 
 class PanelWorld : public testing::Test {
  protected:
-  PanelWorld() {
-    MConstants::ResetStaticStateForTests();
-    VehicleSettings::Instance().Reset();
-  }
-
   // Starts the application and loads the menu scene: stores, analytics, then `build`.
   Engine& Start(std::function<void(Engine&)> build = {}) {
     engine_.reset();
@@ -35,7 +30,7 @@ class PanelWorld : public testing::Test {
     engine_ = std::make_unique<Engine>(settings);
     analytics_ = std::make_shared<RecordingAnalyticsService>();
     engine_->RegisterScene("UIScene", [this, build](Engine& e) {
-      BuildMenuScene(e, authored_);
+      BuildMenuScene(e, content_);
       auto& adapter = e.CreateObject("Analytics").AddComponent<AnalyticsScript>();
       adapter.customEvents = analytics_;
       adapter.eventLog = analytics_;
@@ -64,7 +59,7 @@ class PanelWorld : public testing::Test {
   }
 
   TempDir dir_;
-  Authored authored_;
+  GameContent content_ = AuthoredContent();
   std::uint32_t seed_ = 1;
   std::unique_ptr<Engine> engine_;
   std::shared_ptr<RecordingAnalyticsService> analytics_;

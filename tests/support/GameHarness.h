@@ -34,19 +34,10 @@ inline void PrintTo(const AnalyticsEvent& e, std::ostream* os) {
 
 namespace vg::test {
 
-inline void ResetStaticState() {
-  MConstants::ResetStaticStateForTests();
-  MainMenuManager::ResetStaticStateForTests();
-  AdsManager::ResetStaticStateForTests();
-  VehicleSettings::Instance().Reset();
-}
-
 class GameHarness {
  public:
-  explicit GameHarness(HostOptions options = {}) : options_(std::move(options)) {
-    ResetStaticState();
-    Start();
-  }
+  // Static state starts at its process-start values (the test runner resets it before each test).
+  explicit GameHarness(HostOptions options = {}) : options_(std::move(options)) { Start(); }
 
   // A new application on the same data directory (static state carries on, as in one process).
   void Start() {
