@@ -1,6 +1,6 @@
-// A menu scene holding the two stores and their authored defaults (from the content, which
-// a test may edit first), over a temporary data directory, for the store tests. "Restart"
-// is a new engine on the same directory.
+// The store tests' menu scene (the shared harness's bare one): the two stores and their
+// authored defaults, from the content, which a test may edit first. "Restart" is a new
+// engine on the same directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,19 +9,16 @@
 #include <string>
 
 #include "content/GameContent.h"
-#include "menus/scene/StoresBuilder.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/FileSystem.h"
 #include "profile/PlayerDataController.h"
 #include "profile/PromoDataController.h"
 #include "profile/SaveFile.h"
 #include "support/AuthoredContent.h"
+#include "support/GameHarness.h"
 #include "support/TempDir.h"
 
 namespace vg::test {
-
-// The menu scene's stores, built as the game builds them, from `content`.
-inline void BuildMenuScene(Engine& engine, const GameContent& content) { BuildStores(engine, content); }
 
 // Puts a file system in place for the stores while in scope.
 class UseFileSystem {
@@ -36,10 +33,7 @@ class StoreTest : public testing::Test {
  protected:
   // Starts the application anew: a new engine on the same data directory loads the menu scene.
   Engine& Start() {
-    engine_.reset();
-    engine_ = std::make_unique<Engine>(Settings());
-    engine_->RegisterScene("UIScene", [this](Engine& e) { BuildMenuScene(e, content_); });
-    ReloadMenu();
+    engine_ = &game_.StartMenuScene(content_, {}, 1);
     return *engine_;
   }
   // Loads the menu scene again in the running application, creating new stores.
@@ -48,11 +42,6 @@ class StoreTest : public testing::Test {
     engine_->RunFrame(0.02);
   }
 
-  EngineSettings Settings() const {
-    EngineSettings settings;
-    settings.persistentDataPath = dir_.path();
-    return settings;
-  }
   PlayerDataSerializeable& profile() { return PlayerDataController::Instance->playerData; }
   PromoDataSrialized& promos() { return PromoDataController::Instance->playerData; }
   std::string ProfilePath() const { return dir_ / "GameState.Gd"; }
@@ -63,9 +52,10 @@ class StoreTest : public testing::Test {
     return n;
   }
 
-  TempDir dir_;
+  GameHarness game_{{}, false};
+  const TempDir& dir_ = game_.dir();
   GameContent content_ = AuthoredContent();
-  std::unique_ptr<Engine> engine_;
+  Engine* engine_ = nullptr;  // of the running application
 };
 
 }  // namespace vg::test

@@ -52,7 +52,7 @@ TEST_F(StoreBehaviourTest, FirstStartWritesTheAuthoredDefaults) {
   EXPECT_EQ(ReadBytes(PromoPath()), Fixture("promo_default.nrbf"));
   EXPECT_FALSE(engine.log().Contains("Path " + ProfilePath())) << "no file was opened";
   EXPECT_EQ(Errors(), 0u);
-  EXPECT_EQ(engine.roots().size(), 1u);  // the stores' one root: nothing else was built
+  EXPECT_EQ(engine.roots().size(), 2u);  // the stores' root and the analytics adapter: nothing else
 }
 
 TEST_F(StoreBehaviourTest, DefaultsWithoutCarsOrEnvironmentsGiveEmptyLists) {
@@ -188,7 +188,7 @@ TEST_F(StoreBehaviourTest, DamagedPromotionFileIsHandledTheSameWay) {
 }
 
 TEST_F(StoreBehaviourTest, WithoutTheDefaultsComponentNothingIsSaved) {
-  Engine& engine = *(engine_ = std::make_unique<Engine>(Settings()));
+  Engine& engine = *(engine_ = &game_.NewEngine());
   engine.CreateObject("PlayerDataController").AddComponent<PlayerDataController>();
   EXPECT_FALSE(FileExists(ProfilePath()));
   EXPECT_EQ(Errors(), 1u);
