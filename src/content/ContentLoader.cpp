@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "content/ContentNode.h"
+#include "content/TrackReader.h"
+#include "content/TrackValidator.h"
 
 namespace vg {
 namespace {
@@ -169,7 +171,9 @@ ContentResult LoadContent(std::string_view text) {
   ReadGarage(root["garage"], content.garage);
   ReadLevels(root["levels"], content.levels);
   ReadAds(root.Optional("ads"), content.ads);
+  if (const ContentNode tracks = root.Optional("tracks"); tracks.exists()) ReadTracks(tracks, content.tracks);
   CrossCheck(root, content);
+  ValidateTracks(root, content);
   if (result.errors.empty()) result.content = std::move(content);
   return result;
 }

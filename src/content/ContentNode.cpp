@@ -43,6 +43,13 @@ ContentNode ContentNode::Optional(std::string_view key) const {
   return {it == node_->end() ? nullptr : &*it, childPath, *errors_};
 }
 
+ContentNode ContentNode::Find(std::string_view key) const {
+  const std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+  if (!node_ || !node_->is_object()) return {nullptr, childPath, *errors_};
+  auto it = node_->find(key);
+  return {it == node_->end() ? nullptr : &*it, childPath, *errors_};
+}
+
 std::vector<ContentNode> ContentNode::Elements(std::size_t minSize, std::size_t maxSize) const {
   std::vector<ContentNode> out;
   if (!Is(node_ && node_->is_array(), "an array")) return out;

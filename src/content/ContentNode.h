@@ -29,6 +29,9 @@ class ContentNode {
   ContentNode operator[](std::string_view key) const;
   // A member that may be missing (then a node that does not exist, with no error).
   ContentNode Optional(std::string_view key) const;
+  // A member looked up without reporting anything: missing, or this not being an object,
+  // gives a node that does not exist (for checks that run after the readers reported).
+  ContentNode Find(std::string_view key) const;
   // The elements of an array with at least `minSize` and at most `maxSize` entries.
   std::vector<ContentNode> Elements(std::size_t minSize = 0, std::size_t maxSize = 10000) const;
 

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/TrackContent.h"
+
 namespace vg {
 
 struct CarContent {
@@ -97,6 +99,7 @@ struct GameContent {
   RewardsContent rewards;
   GarageContent garage;
   std::vector<EnvironmentLevelsContent> levels;  // environment n is entry n - 1
+  TracksContent tracks;  // the level scene's tracks; empty when the content has none
   // The "ads" object as written; the ad services read and check their own settings.
   nlohmann::json ads = nlohmann::json::object();
 };

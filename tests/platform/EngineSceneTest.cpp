@@ -133,7 +133,7 @@ TEST(PrefabTest, InstantiateAtPoseBuildsBeforeAwake) {
   Engine e;
   Prefab car{"Car", [](GameObject& root) {
                GameObject& wheel = root.engine().CreateObject("Wheel", &root);
-               wheel.localPosition = {1, 0, 0};
+               wheel.SetLocalPosition({1, 0, 0});
                root.AddComponent<Part>().configured = 3;
              }};
   GameObject& a = e.Instantiate(car, {10, 0, 0}, Quaternion::Euler(0, 90, 0));

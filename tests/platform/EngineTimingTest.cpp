@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 
@@ -177,6 +179,110 @@ TEST(PhysicsStepTest, StepsFollowGameTimeWithBoundedCatchUp) {
     for (int i = 0; i < k.frames; ++i) e.RunFrame(k.frame);
     EXPECT_EQ(c.steps, k.expected) << "scale " << k.scale << ", " << k.frames << " frames of " << k.frame;
   }
+}
+
+// What a fixed step sees, from a component and from a module's step hooks.
+struct StepSeen {
+  double time;
+  float deltaTime;
+  bool inFixedStep;
+};
+
+class StepRecorder : public Component {
+ public:
+  std::vector<StepSeen> seen;
+  StepSeen update{};
+  void FixedUpdate() override { seen.push_back(Now()); }
+  void Update() override { update = Now(); }
+  StepSeen Now() const { return {engine().time().time, engine().time().deltaTime, engine().time().inFixedStep}; }
+};
+
+class StepModule : public EngineModule {
+ public:
+  explicit StepModule(Engine& e) : engine_(e) {}
+  std::vector<StepSeen> before, after;
+  void BeforeFixedStep(float step) override { before.push_back(Now(step)); }
+  void AfterFixedStep(float step) override { after.push_back(Now(step)); }
+
+ private:
+  StepSeen Now(float step) const {
+    EXPECT_FLOAT_EQ(step, engine_.time().fixedDeltaTime);
+    return {engine_.time().time, engine_.time().deltaTime, engine_.time().inFixedStep};
+  }
+  Engine& engine_;
+};
+
+TEST(StepTimeTest, EachStepSeesItsOwnTimeAndTheFrameItsOwnAfterwards) {
+  struct Case {
+    const char* name;
+    float scale;
+    std::vector<double> frames;      // real durations; the first frame runs Start
+    std::vector<double> stepTimes;   // game time seen by every step, in order
+    double frameTime;                // game time seen in Update of the last frame
+    float interpolation;             // after the last frame
+  };
+  const Case cases[] = {
+      {"no step yet", 1, {0, 0.01}, {}, 0.01, 0.5f},
+      {"two steps in one frame", 1, {0, 0.05}, {0.02, 0.04}, 0.05, 0.5f},
+      {"exactly on a step", 1, {0, 0.02, 0.02}, {0.02, 0.04}, 0.04, 0},
+      {"half speed", 0.5f, {0, 0.1}, {0.02, 0.04}, 0.05, 0.5f},
+      {"hitch capped to a third of a second", 1, {0, 1.0}, {0.02, 0.04, 0.06, 0.08, 0.10, 0.12, 0.14, 0.16,
+                                                             0.18, 0.20, 0.22, 0.24, 0.26, 0.28, 0.30, 0.32},
+       1.0 / 3.0, 2.0f / 3.0f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Engine e;
+    auto& module = e.AddModule<StepModule>(e);
+    auto& rec = e.CreateObject("o").AddComponent<StepRecorder>();
+    e.SetTimeScale(k.scale);
+    for (double f : k.frames) e.RunFrame(f);
+    ASSERT_EQ(rec.seen.size(), k.stepTimes.size());
+    ASSERT_EQ(module.before.size(), k.stepTimes.size());
+    ASSERT_EQ(module.after.size(), k.stepTimes.size());
+    for (std::size_t i = 0; i < k.stepTimes.size(); ++i) {
+      for (const StepSeen& s : {rec.seen[i], module.before[i], module.after[i]}) {
+        EXPECT_NEAR(s.time, k.stepTimes[i], 1e-6) << "step " << i;
+        EXPECT_FLOAT_EQ(s.deltaTime, 0.02f);
+        EXPECT_TRUE(s.inFixedStep);
+      }
+    }
+    EXPECT_NEAR(rec.update.time, k.frameTime, 1e-6);
+    EXPECT_NEAR(rec.update.deltaTime, (k.frames.back() < 1.0 / 3.0 ? k.frames.back() : 1.0 / 3.0) * k.scale,
+                1e-6);
+    EXPECT_FALSE(rec.update.inFixedStep);
+    EXPECT_NEAR(e.time().interpolationFactor, k.interpolation, 1e-4);
+  }
+}
+
+TEST(FrameOrderTest, UpdateThenDelayedCallsThenRoutinesThenLateUpdate) {
+  class Ordered : public Component {
+   public:
+    std::vector<std::string> log;
+    void Awake() override {
+      StartCoroutine(Run());
+      ScheduleInvoke("first", [this] {
+        log.push_back("call");
+        // Scheduled while delayed calls run: waits for the next frame even though it is due.
+        ScheduleInvoke("second", [this] { log.push_back("nested call"); }, 0);
+      }, 0);
+    }
+    void Update() override { log.push_back("update"); }
+    void LateUpdate() override { log.push_back("late"); }
+    Routine Run() {
+      for (;;) {
+        co_await NextFrame{};
+        log.push_back("routine");
+      }
+    }
+  };
+  Engine e;
+  auto& o = e.CreateObject("o").AddComponent<Ordered>();
+  e.RunFrame(kFrame);
+  EXPECT_EQ(o.log, (std::vector<std::string>{"update", "call", "routine", "late"}));
+  o.log.clear();
+  e.RunFrame(kFrame);
+  EXPECT_EQ(o.log, (std::vector<std::string>{"update", "nested call", "routine", "late"}));
 }
 
 TEST(TimeTest, RealTimeIgnoresScaleAndGameTimeFollowsIt) {

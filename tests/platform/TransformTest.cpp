@@ -26,12 +26,12 @@ TEST(QuaternionTest, EulerRoundTripsAndRotatesLikeTheEngine) {
 TEST(TransformTest, ReparentKeepsWorldPoseUnlessAskedNot) {
   Engine e;
   GameObject& parent = e.CreateObject("p");
-  parent.localPosition = {5, 0, 0};
-  parent.localRotation = Quaternion::Euler(0, 90, 0);
-  parent.localScale = {2, 2, 2};
+  parent.SetLocalPosition({5, 0, 0});
+  parent.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  parent.SetLocalScale({2, 2, 2});
   GameObject& child = e.CreateObject("c");
-  child.localPosition = {1, 2, 3};
-  child.localRotation = Quaternion::Euler(0, 30, 0);
+  child.SetLocalPosition({1, 2, 3});
+  child.SetLocalRotation(Quaternion::Euler(0, 30, 0));
   child.SetParent(&parent);
   ExpectNear(child.position(), {1, 2, 3});
   EXPECT_TRUE(SameRotation(child.rotation(), Quaternion::Euler(0, 30, 0)));
@@ -40,7 +40,7 @@ TEST(TransformTest, ReparentKeepsWorldPoseUnlessAskedNot) {
   ExpectNear(child.position(), {1, 2, 3});
 
   GameObject& other = e.CreateObject("o");
-  other.localPosition = {1, 0, 0};
+  other.SetLocalPosition({1, 0, 0});
   other.SetParent(&parent, false);
   ExpectNear(other.position(), {5, 0, -2});  // local pose kept, so the world pose moves
 }

@@ -88,6 +88,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable called without a matching OnDisable
   bool destroyQueued_ = false;
+  bool attachNotified_ = false;  // modules were told of it
   // Which per-frame hooks the class overrides (bit i: FixedUpdate, Update, LateUpdate), so
   // the frame loop only visits components that do work in that pass.
   std::uint8_t hooks_ = 0b111;

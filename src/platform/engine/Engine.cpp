@@ -13,7 +13,8 @@ bool Later(const auto& a, const auto& b) {
 }  // namespace
 
 Engine::Engine(EngineSettings settings)
-    : random_(settings.seed),
+    : seed_(settings.seed),
+      random_(settings.seed),
       dataPath_(settings.persistentDataPath.empty() ? DefaultPersistentDataPath()
                                                      : WithoutTrailingSeparator(settings.persistentDataPath)),
       linkOpener_(std::move(settings.linkOpener)),
@@ -46,8 +47,7 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaterni
   ConstructionScope scope(*this);
   GameObject& root = CreateObject(prefab.name + "(Clone)", parent);
   if (prefab.build) prefab.build(root);
-  root.SetPosition(position);
-  root.SetRotation(rotation);
+  root.SetPositionAndRotation(position, rotation);
   return root;
 }
 
@@ -79,19 +79,15 @@ void Engine::DestroyNow(GameObject& object) {
   std::vector<GameObject*> tree;
   ForEachObject(object, [&](GameObject& o) { tree.push_back(&o); });
   for (GameObject* o : tree)
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      if (c.enabledNotified_) {
-        c.enabledNotified_ = false;
-        c.OnDisable();
-      }
-    }
+    for (std::size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
   for (GameObject* o : tree)
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       if (!c.IsAlive()) continue;
       StopRoutinesOf(c);
       if (c.awoken_) c.OnDestroy();
+      if (c.attachNotified_)
+        for (auto& m : modules_) m->OnComponentDestroyed(c);
     }
   for (GameObject* o : tree) {
     for (auto& c : o->components_) {
@@ -108,12 +104,11 @@ void Engine::DestroyNow(GameObject& object) {
 
 void Engine::DestroyComponentNow(Component& c) {
   if (!c.IsAlive()) return;
-  if (c.enabledNotified_) {
-    c.enabledNotified_ = false;
-    c.OnDisable();
-  }
+  Disable(c);
   StopRoutinesOf(c);
   if (c.awoken_) c.OnDestroy();
+  if (c.attachNotified_)
+    for (auto& m : modules_) m->OnComponentDestroyed(c);
   Unlist(c);
   c.MarkDestroyed();
   needsCompact_ = true;
@@ -171,10 +166,17 @@ void Engine::ComponentAttached(Component& c) {
     deferredAwake_.emplace_back(c);
     return;
   }
+  NotifyAttached(c);
   if (c.owner_->activeInHierarchy()) {
     Awaken(c);
     Enable(c);
   }
+}
+
+void Engine::NotifyAttached(Component& c) {
+  if (c.attachNotified_ || !c.IsAlive()) return;
+  c.attachNotified_ = true;
+  for (auto& m : modules_) m->OnComponentAttached(c);
 }
 
 void Engine::Awaken(Component& c) {
@@ -189,12 +191,27 @@ void Engine::Enable(Component& c) {
   c.enabledNotified_ = true;
   c.OnEnable();
   if (!c.started_) pendingStart_.emplace_back(c);
+  if (c.IsAlive() && c.enabledNotified_)
+    for (auto& m : modules_) m->OnComponentEnabled(c);
+}
+
+void Engine::Disable(Component& c) {
+  if (!c.enabledNotified_) return;
+  c.enabledNotified_ = false;
+  c.OnDisable();
+  for (auto& m : modules_) m->OnComponentDisabled(c);
+}
+
+void Engine::TransformTeleported(GameObject& object) {
+  for (auto& m : modules_) m->OnTransformTeleported(object);
 }
 
 void Engine::EndConstruction() {
   if (--constructionDepth_ > 0) return;
   auto deferred = std::move(deferredAwake_);
   deferredAwake_.clear();
+  for (auto& ref : deferred)
+    if (Component* c = ref.get()) NotifyAttached(*c);
   for (auto& ref : deferred) {
     Component* c = ref.get();
     if (!c || !c->owner_->activeInHierarchy()) continue;
@@ -210,27 +227,26 @@ void Engine::ObjectBecameActive(GameObject& object) {
     Awaken(c);
     Enable(c);
   }
+  if (object.activeInHierarchy_)
+    for (auto& m : modules_) m->OnObjectActivated(object);
 }
 
 void Engine::ObjectBecameInactive(GameObject& object) {
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (!c.IsAlive()) continue;
-    if (c.enabledNotified_) {
-      c.enabledNotified_ = false;
-      c.OnDisable();
-    }
+    Disable(c);
     StopRoutinesOf(c);
   }
+  if (!object.activeInHierarchy_)
+    for (auto& m : modules_) m->OnObjectDeactivated(object);
 }
 
 void Engine::ComponentEnabledChanged(Component& c) {
-  if (c.enabled_) {
+  if (c.enabled_)
     Enable(c);
-  } else if (c.enabledNotified_) {
-    c.enabledNotified_ = false;
-    c.OnDisable();
-  }
+  else
+    Disable(c);
 }
 
 void Engine::FlushStarts() {
@@ -294,6 +310,7 @@ void Engine::RunFrame(double realDelta) {
   FlushDestroys();
   Compact();
   SweepRoutines();
+  for (auto& m : modules_) m->OnEndOfFrame();
   input_.EndFrame();
 }
 
@@ -313,16 +330,24 @@ void Engine::RunHook(int hook) {
 
 void Engine::RunPhysicsSteps() {
   const float frameDelta = time_.deltaTime;
-  while (time_.fixedDeltaTime > 0 && time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-7) {
-    time_.fixedTime += time_.fixedDeltaTime;
+  const double frameTime = time_.time;
+  const float step = time_.fixedDeltaTime;
+  while (step > 0 && time_.fixedTime + step <= frameTime + 1e-7) {
+    time_.fixedTime += step;
     ++time_.fixedStepCount;
+    // Each step sees its own time, not the frame's.
+    time_.time = time_.fixedTime;
+    time_.deltaTime = step;
     time_.inFixedStep = true;
-    time_.deltaTime = time_.fixedDeltaTime;
+    for (auto& m : modules_) m->BeforeFixedStep(step);
     RunHook(0);
-    if (physicsStepper_) physicsStepper_(time_.fixedDeltaTime);
+    for (auto& m : modules_) m->AfterFixedStep(step);
     time_.inFixedStep = false;
   }
+  time_.time = frameTime;
   time_.deltaTime = frameDelta;
+  time_.interpolationFactor =
+      step > 0 ? static_cast<float>(std::clamp((frameTime - time_.fixedTime) / step, 0.0, 1.0)) : 1.0f;
 }
 
 // ---- delayed calls ---------------------------------------------------------
@@ -476,6 +501,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
   for (GameObject* r : roots())
     if (!r->persistent_) DestroyNow(*r);
   Compact();
+  for (auto& m : modules_) m->OnSceneUnloaded();
   activeScene_ = name;
   const SceneBuilder builder = it->second;  // a builder may register scenes
   ConstructionScope scope(*this);
@@ -533,6 +559,15 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 }
 
 // ---- services --------------------------------------------------------------
+
+Random Engine::DeriveRandomStream(std::string_view name) const {
+  // FNV-1a over the seed's bytes and the name: stable across platforms and runs.
+  std::uint32_t h = 2166136261u;
+  const auto mix = [&h](std::uint8_t byte) { h = (h ^ byte) * 16777619u; };
+  for (int i = 0; i < 4; ++i) mix(static_cast<std::uint8_t>(seed_ >> (8 * i)));
+  for (char ch : name) mix(static_cast<std::uint8_t>(ch));
+  return Random(h);
+}
 
 void Engine::SetPersistentDataPath(std::string path) { dataPath_ = WithoutTrailingSeparator(std::move(path)); }
 

@@ -2,9 +2,10 @@
 // dispatches the component hooks, delayed calls and routines, loads scenes by name, and
 // offers the engine services (log, random, input, audio volume, quality, links, quit).
 //
-// One frame, in order: queued Starts; physics steps (FixedUpdate, then the physics
-// world) for the game time that has built up; Update; due delayed calls; routines;
-// LateUpdate; background loads; a requested scene load; deferred destruction.
+// One frame, in order: queued input; queued Starts; fixed steps for the game time that
+// has built up (modules' BeforeFixedStep, FixedUpdate, modules' AfterFixedStep); Update;
+// due delayed calls; routines; LateUpdate; background loads; a requested scene load;
+// deferred destruction; modules' OnEndOfFrame.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,10 @@
 
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineModule.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/LinkOpener.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
@@ -99,8 +102,22 @@ class Engine {
   float timeScale() const { return time_.timeScale; }
   void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
   void SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
-  // Called once per physics step after FixedUpdate, with the step's game duration.
-  void SetPhysicsStepper(std::function<void(float)> stepper) { physicsStepper_ = std::move(stepper); }
+
+  // Modules: subsystems the host installs (physics, navigation, audio, rendering). The
+  // engine owns them and calls them in install order; install them before the first scene.
+  template <class T, class... Args>
+  T& AddModule(Args&&... args) {
+    auto module = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *module;
+    modules_.push_back(std::move(module));
+    return ref;
+  }
+  template <class T>
+  T* GetModule() const {
+    for (const auto& m : modules_)
+      if (auto* t = dynamic_cast<T*>(m.get())) return t;
+    return nullptr;
+  }
 
   // Physics callbacks into components: every awoken component of an active receiver.
   void SendTrigger(TriggerPhase phase, GameObject& receiver, Collider& other);
@@ -118,6 +135,11 @@ class Engine {
   // Services.
   Log& log() { return log_; }
   Random& random() { return random_; }
+  // A generator of its own for a platform module (ads, physics, navigation), seeded from
+  // the engine's seed and the name, so draws in one never shift another's.
+  Random DeriveRandomStream(std::string_view name) const;
+  Layers& layers() { return layers_; }
+  const Layers& layers() const { return layers_; }
   Input& input() { return input_; }
   QualitySettings& quality() { return quality_; }
   float globalVolume() const { return globalVolume_; }
@@ -161,6 +183,7 @@ class Engine {
   void ObjectBecameActive(GameObject& object);
   void ObjectBecameInactive(GameObject& object);
   void ComponentEnabledChanged(Component& component);
+  void TransformTeleported(GameObject& object);
   void ScheduleInvoke(Component& target, std::string_view name, std::function<void()> call, float seconds);
   RoutineId StartRoutine(Component& owner, Routine routine);
   void StopRoutine(RoutineId id);
@@ -169,6 +192,8 @@ class Engine {
   void EndConstruction();
   void Awaken(Component& c);
   void Enable(Component& c);
+  void Disable(Component& c);
+  void NotifyAttached(Component& c);
   void FlushStarts();
   void RunPhysicsSteps();
   void RunInvokes();
@@ -185,7 +210,9 @@ class Engine {
 
   Time time_;
   Log log_;
+  std::uint32_t seed_;
   Random random_;
+  Layers layers_;
   Input input_;
   QualitySettings quality_;
   float globalVolume_ = 1.0f;
@@ -217,7 +244,7 @@ class Engine {
   std::string activeScene_;
   std::string pendingScene_;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
-  std::function<void(float)> physicsStepper_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
 };
 
 }  // namespace vg

@@ -47,12 +47,15 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  MarkWorldDirty();
   if (worldPositionStays) {
-    SetPosition(worldPos);
-    SetRotation(worldRot);
+    SetWorldPose(worldPos, worldRot);
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
-    localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                  ps.z != 0 ? worldScale.z / ps.z : 0};
+    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                   ps.z != 0 ? worldScale.z / ps.z : 0};
+    MarkWorldDirty();
+  } else {
+    Teleported();  // the world pose follows the new parent
   }
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -81,34 +84,86 @@ std::string GameObject::Path() const {
   return p;
 }
 
-Vector3 GameObject::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+void GameObject::UpdateWorld() const {
+  if (parent_) {
+    const WorldPose& p = parent_->World();
+    world_.position = p.position + p.rotation * Vector3::Scale(p.scale, localPosition_);
+    world_.rotation = (p.rotation * localRotation_).normalized();
+    world_.scale = Vector3::Scale(p.scale, localScale_);
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldDirty_ = false;
+}
+
+void GameObject::MarkWorldDirty() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (GameObject* c : children_) c->MarkWorldDirty();
 }
 
 Vector3 GameObject::TransformPoint(Vector3 local) const {
-  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+  const WorldPose& w = World();
+  return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const {
-  const Vector3 s = lossyScale();
-  const Vector3 v = rotation().inverse() * (world - position());
+  const WorldPose& w = World();
+  const Vector3 s = w.scale;
+  const Vector3 v = w.rotation.inverse() * (world - w.position);
   return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 
-Vector3 GameObject::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+void GameObject::Teleported() { engine_->TransformTeleported(*this); }
+
+void GameObject::SetLocalPosition(Vector3 local) {
+  localPosition_ = local;
+  MarkWorldDirty();
+  Teleported();
+}
+
+void GameObject::SetLocalRotation(Quaternion local) {
+  localRotation_ = local;
+  MarkWorldDirty();
+  Teleported();
+}
+
+void GameObject::SetLocalScale(Vector3 local) {
+  localScale_ = local;
+  MarkWorldDirty();
+  Teleported();
 }
 
 void GameObject::SetPosition(Vector3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-Quaternion GameObject::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation).normalized() : localRotation;
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  MarkWorldDirty();
+  Teleported();
 }
 
 void GameObject::SetRotation(Quaternion world) {
-  localRotation = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
+  localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
+  MarkWorldDirty();
+  Teleported();
+}
+
+void GameObject::SetWorldPose(Vector3 worldPosition, Quaternion worldRotation) {
+  if (parent_) {
+    localPosition_ = parent_->InverseTransformPoint(worldPosition);
+    localRotation_ = (parent_->rotation().inverse() * worldRotation).normalized();
+  } else {
+    localPosition_ = worldPosition;
+    localRotation_ = worldRotation;
+  }
+  MarkWorldDirty();
+}
+
+void GameObject::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation) {
+  SetWorldPose(worldPosition, worldRotation);
+  Teleported();
+}
+
+void GameObject::SetPoseFromModule(Vector3 worldPosition, Quaternion worldRotation) {
+  SetWorldPose(worldPosition, worldRotation);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

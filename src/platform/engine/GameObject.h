@@ -45,22 +45,34 @@ class GameObject : public Object {
   std::string Path() const;
   bool CompareTag(std::string_view t) const { return tag == t; }
 
-  // Transform.
-  Vector3 localPosition;
-  Quaternion localRotation;
-  Vector3 localScale = Vector3::one();
-  Vector3 position() const;
+  // Transform: the local pose relative to the parent, and the world pose derived from it.
+  // The world pose is cached and recomputed only after this object or a parent moved, so
+  // reading it costs one step per dirty level of the hierarchy. Every setter here counts
+  // as code moving the object and tells the engine's modules (a teleport for physics).
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 local);
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion local);
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 local);
+  Vector3 position() const { return World().position; }
   void SetPosition(Vector3 world);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return World().rotation; }
   void SetRotation(Quaternion world);
+  void SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
+  // For the module that owns this object's pose (physics): sets the world pose without
+  // telling any module.
+  void SetPoseFromModule(Vector3 worldPosition, Quaternion worldRotation);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return World().scale; }
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
 
   // Components.
   template <class T, class... Args>
@@ -116,15 +128,34 @@ class GameObject : public Object {
     for (T* t : GetComponents<T>()) out.push_back(t);
     for (const GameObject* c : children_) c->CollectInChildren<T>(out, includeInactive);
   }
+  struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+  };
   void Attach(std::unique_ptr<Component> component);
   void RefreshActive(bool parentActive);
+  const WorldPose& World() const {
+    if (worldDirty_) UpdateWorld();
+    return world_;
+  }
+  void UpdateWorld() const;
+  // Marks this object and its descendants; a dirty object's descendants are all dirty.
+  void MarkWorldDirty();
+  void SetWorldPose(Vector3 worldPosition, Quaternion worldRotation);
+  void Teleported();
 
   Engine* engine_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool persistent_ = false;      // survives scene loads (set on roots)
   bool destroyQueued_ = false;
+  mutable bool worldDirty_ = true;
   GameObject* parent_ = nullptr;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+  mutable WorldPose world_;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

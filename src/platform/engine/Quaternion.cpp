@@ -1,8 +1,11 @@
 // Quaternion arithmetic and Euler conversion.
 #include "platform/engine/Quaternion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include <glm/gtc/quaternion.hpp>
 
 namespace vg {
 namespace {
@@ -15,6 +18,10 @@ float WrapDegrees(float deg) {
   if (r >= 359.9995f) r = 0;
   return r;
 }
+
+glm::quat ToGlm(const Quaternion& q) { return {q.w, q.x, q.y, q.z}; }
+Quaternion FromGlm(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
@@ -22,6 +29,31 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
   const float h = deg * kDegToRad * 0.5f;
   const float s = std::sin(h);
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+  const Vector3 f = forward.normalized();
+  if (f == Vector3::zero()) return identity();
+  if (Vector3::Cross(up, f).magnitude() < 1e-6f) up = Vector3::Cross(f, Vector3::right());
+  // glm's left-handed look-at builds the basis x = up x forward, y = forward x x, z = forward,
+  // which is this engine's convention (y up, z forward, x right).
+  return FromGlm(glm::quatLookAtLH(ToGlm(f), ToGlm(up))).normalized();
+}
+
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+  return FromGlm(glm::slerp(ToGlm(a), ToGlm(b), std::clamp(t, 0.0f, 1.0f))).normalized();
+}
+
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float sign = Dot(a, b) < 0 ? -1.0f : 1.0f;  // q and -q are one rotation: take the short way
+  const float u = 1 - t, v = t * sign;
+  return Quaternion{a.x * u + b.x * v, a.y * u + b.y * v, a.z * u + b.z * v, a.w * u + b.w * v}.normalized();
+}
+
+float Quaternion::Angle(Quaternion a, Quaternion b) {
+  const float d = std::min(std::fabs(Dot(a.normalized(), b.normalized())), 1.0f);
+  return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {

@@ -12,6 +12,16 @@ struct Quaternion {
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);
   static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
   static Quaternion AngleAxis(float deg, Vector3 axis);
+  // Rotation whose forward (+z) is `forward` and whose up lies in the plane of forward and
+  // `up`. Identity for a zero forward; a forward along `up` picks an up of its own.
+  static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+  // Along the shorter arc, t clamped to [0, 1]: Slerp at constant angular speed, Lerp
+  // (normalised linear blend) cheaper and close for small angles.
+  static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+  static Quaternion Lerp(Quaternion a, Quaternion b, float t);
+  static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  // Angle between two rotations, degrees in [0, 180].
+  static float Angle(Quaternion a, Quaternion b);
 
   // Euler angles in degrees, each in [0, 360).
   Vector3 eulerAngles() const;

@@ -5,6 +5,8 @@
 
 namespace vg {
 
+// Inside a fixed step (FixedUpdate and the modules' step hooks) `time` is that step's own
+// game time and `deltaTime` the step length; after the steps they are the frame's again.
 struct Time {
   double time = 0;                 // game time since start, seconds (scaled)
   double realtimeSinceStartup = 0; // real time since start, seconds
@@ -17,6 +19,9 @@ struct Time {
   std::int64_t frameCount = 0;
   std::int64_t fixedStepCount = 0;
   bool inFixedStep = false;
+  // Where the frame's time lies between the last fixed step and the next, in [0, 1]:
+  // renderers blend the last two step poses with it.
+  float interpolationFactor = 0;
 };
 
 }  // namespace vg

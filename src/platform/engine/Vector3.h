@@ -26,6 +26,7 @@ struct Vector3 {
   Vector3& operator-=(Vector3 o) { return *this = *this - o; }
   constexpr bool operator==(const Vector3&) const = default;
 
+  constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
   Vector3 normalized() const {
     const float m = magnitude();
@@ -37,6 +38,25 @@ struct Vector3 {
   }
   static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+  // t clamped to [0, 1].
+  static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return LerpUnclamped(a, b, t < 0 ? 0.0f : t > 1 ? 1.0f : t);
+  }
+  static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+  // Moves current toward target by at most maxDistance, never past it.
+  static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance) {
+    const Vector3 d = target - current;
+    const float m = d.magnitude();
+    return m <= maxDistance || m == 0 ? target : current + d / m * maxDistance;
+  }
+  static Vector3 ClampMagnitude(Vector3 v, float maxLength) {
+    const float m = v.magnitude();
+    return m > maxLength && m > 0 ? v / m * maxLength : v;
+  }
+  static constexpr Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    const float n2 = Dot(planeNormal, planeNormal);
+    return n2 > 0 ? v - planeNormal * (Dot(v, planeNormal) / n2) : v;
+  }
 };
 
 }  // namespace vg
