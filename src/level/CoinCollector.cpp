@@ -19,8 +19,7 @@ void CoinCollector::OnTriggerEnter(Collider& other) {
   }
   if (LevelsManager* levels = LevelsManager::instance.get(); levels && levels->coinAnim) {
     GameObject& effect = *levels->coinAnim;
-    effect.SetPosition(gameObject().position() + Vector3{0, 1, 0});
-    effect.SetRotation(gameObject().rotation());
+    effect.SetPositionAndRotation(gameObject().position() + Vector3{0, 1, 0}, gameObject().rotation());
     effect.SetActive(true);
   }
   gameObject().SetActive(false);
