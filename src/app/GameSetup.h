@@ -1,13 +1,18 @@
-// Wires the game into an engine and a host: registers the scenes, the state report and the
-// services, and names the scene to start in.
+// The composition root: wires the game into an engine and a host. It builds what lives for
+// the whole process (the analytics adapter and the ad services, under one persistent
+// "Services" object) whatever scene the run starts in, registers the scenes and the state
+// report, and names the scene to start in. The menu scene creates the two stores itself.
 #pragma once
 
 #include <string>
 
-#include "app/HeadlessHost.h"
+#include "app/GameHost.h"
 #include "app/HostOptions.h"
+#include "platform/engine/Engine.h"
 
 namespace vg {
+
+inline constexpr const char* kServicesObjectName = "Services";
 
 struct GameSetupResult {
   bool ok = true;
@@ -15,6 +20,6 @@ struct GameSetupResult {
   std::string startScene;
 };
 
-GameSetupResult InstallGame(Engine& engine, HeadlessHost& host, const HostOptions& options);
+GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& options);
 
 }  // namespace vg

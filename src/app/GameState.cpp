@@ -2,6 +2,7 @@
 #include "app/GameState.h"
 
 #include "app/GarageState.h"
+#include "app/LevelState.h"
 #include "menus/MainMenuManager.h"
 #include "menus/OutOfCashMenu.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -102,7 +103,7 @@ nlohmann::json AnalyticsState(const RecordingAnalyticsService& analytics, std::s
   return {{"count", analytics.total()}, {"last", events}};
 }
 
-void AddGameStateProviders(HeadlessHost& host, std::shared_ptr<const RecordingAnalyticsService> analytics) {
+void AddGameStateProviders(GameHost& host, Engine& engine, std::shared_ptr<const RecordingAnalyticsService> analytics) {
   host.AddStateProvider([](nlohmann::json& s) { s["menu"] = MenuState(); });
   host.AddStateProvider([](nlohmann::json& s) { s["profile"] = ProfileState(); });
   host.AddStateProvider([](nlohmann::json& s) {
@@ -110,10 +111,12 @@ void AddGameStateProviders(HeadlessHost& host, std::shared_ptr<const RecordingAn
   });
   host.AddStateProvider([](nlohmann::json& s) { s["statics"] = StaticsState(); });
   host.AddStateProvider([](nlohmann::json& s) { s["garage"] = GarageState(); });
-  host.AddStateProvider([&engine = host.engine()](nlohmann::json& s) {
+  host.AddStateProvider([&engine](nlohmann::json& s) { s["level"] = LevelState(engine); });
+  host.AddStateProvider([&engine](nlohmann::json& s) {
     s["device"] = {{"volume", engine.globalVolume()},
                    {"qualityLevel", engine.quality().GetQualityLevel()},
                    {"controlScheme", ToString(VehicleSettings::Instance().selectedMobileController)}};
+    s["links"] = engine.openedUrls();
   });
   host.AddStateProvider([analytics = std::move(analytics)](nlohmann::json& s) {
     if (analytics) s["analytics"] = AnalyticsState(*analytics, kLastEvents);

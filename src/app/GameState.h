@@ -1,20 +1,21 @@
 // The game's parts of the host's state report: "menu" (screen, popup, history, exit
 // dialog), "profile" (every saved field), "profileSaves" (the
 // store's save count), "statics" (the shared static state and flags),
-// "garage" (app/GarageState), "device" (volume, quality, control scheme) and "analytics"
-// (events sent).
+// "garage" (app/GarageState), "device" (volume, quality, control scheme), "links" (every
+// link the game asked the system to open) and "analytics" (events sent).
 #pragma once
 
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
-#include "app/HeadlessHost.h"
+#include "app/GameHost.h"
+#include "platform/engine/Engine.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
 
 namespace vg {
 
-void AddGameStateProviders(HeadlessHost& host, std::shared_ptr<const RecordingAnalyticsService> analytics);
+void AddGameStateProviders(GameHost& host, Engine& engine, std::shared_ptr<const RecordingAnalyticsService> analytics);
 
 nlohmann::json MenuState();
 nlohmann::json ProfileState();

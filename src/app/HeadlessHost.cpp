@@ -1,34 +1,68 @@
-// Headless host: virtual clock, taps and the state report.
+// Headless host: the two clocks, taps and the state report.
 #include "app/HeadlessHost.h"
 
 #include <cmath>
+#include <thread>
 
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/HitTest.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
 namespace vg {
 
-HeadlessHost::HeadlessHost(Engine& engine, double frameSeconds)
-    : engine_(engine), frameSeconds_(frameSeconds) {}
+HeadlessHost::HeadlessHost(Engine& engine, double frameSeconds, HostClock clock)
+    : engine_(engine), frameSeconds_(frameSeconds), clock_(clock), nextFrame_(std::chrono::steady_clock::now()) {}
 
-void HeadlessHost::Frames(long count) {
-  for (long i = 0; i < count && !engine_.quitRequested(); ++i) engine_.RunFrame(frameSeconds_);
+GameHost::EventClock HeadlessHost::eventClock() const {
+  if (clock_ == HostClock::Virtual)
+    return [&engine = engine_] { return static_cast<double>(engine.time().realtimeSinceStartup); };
+  return [] {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+  };
 }
 
-void HeadlessHost::Wait(double seconds) {
-  Frames(static_cast<long>(std::llround(seconds / frameSeconds_)));
+void HeadlessHost::RunOneFrame() {
+  if (clock_ == HostClock::Wall) {
+    std::this_thread::sleep_until(nextFrame_);
+    nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(frameSeconds_));
+  }
+  engine_.RunFrame(frameSeconds_);
+}
+
+void HeadlessHost::Frames(long count) {
+  for (long i = 0; i < count && !engine_.quitRequested(); ++i) RunOneFrame();
+}
+
+void HeadlessHost::Wait(double seconds) { Frames(static_cast<long>(std::llround(seconds / frameSeconds_))); }
+
+std::chrono::steady_clock::time_point HeadlessHost::RunDueFrames() {
+  using Clock = std::chrono::steady_clock;
+  if (clock_ == HostClock::Virtual) return Clock::time_point::max();
+  // After a long stall (a suspended terminal) the game does not race to catch up: a few
+  // frames run, and the rest of the gap is skipped.
+  constexpr int kMaxCatchUp = 5;
+  int ran = 0;
+  while (Clock::now() >= nextFrame_ && !engine_.quitRequested()) {
+    if (ran++ == kMaxCatchUp) {
+      nextFrame_ = Clock::now();
+      break;
+    }
+    RunOneFrame();
+  }
+  return nextFrame_;
 }
 
 namespace {
-// The one widget of type T whose path equals name, else whose object name does.
+// The usable widgets of type T whose path equals name, else whose object name does.
 template <class T>
-std::vector<T*> Matches(Engine& engine, std::string_view name, bool (*usable)(const T&)) {
+std::vector<T*> Matches(Engine& engine, std::string_view name) {
   std::vector<T*> byPath, byName;
   for (T* w : engine.FindObjectsOfType<T>()) {
-    if (!usable(*w)) continue;
+    if (!HitTest::Usable(*w)) continue;
     if (w->gameObject().Path() == name) byPath.push_back(w);
     else if (w->gameObject().name == name) byName.push_back(w);
   }
@@ -43,47 +77,20 @@ std::string Ambiguous(std::string_view name, const std::vector<std::string>& pat
 }
 }  // namespace
 
-namespace {
-// Every object in drawing order: roots in creation order, each followed by its subtree.
-void DrawOrder(const GameObject& o, std::vector<const GameObject*>& out) {
-  out.push_back(&o);
-  for (const GameObject* c : o.children()) DrawOrder(*c, out);
-}
-}  // namespace
-
-const GameObject* HeadlessHost::CoveredBy(const Widget& widget) const {
-  std::vector<const GameObject*> order;
-  for (const GameObject* r : engine_.roots()) DrawOrder(*r, order);
-  const float cx = widget.rect.x + widget.rect.width / 2, cy = widget.rect.y + widget.rect.height / 2;
-  bool after = false;
-  for (const GameObject* o : order) {
-    if (o == &widget.gameObject()) {
-      after = true;
-      continue;
-    }
-    if (!after || !o->activeInHierarchy()) continue;
-    for (const Image* img : o->GetComponents<Image>())
-      if (img->raycastTarget && img->visible() && img->rect.Contains(cx, cy)) return o;
-  }
-  return nullptr;
-}
-
 std::string HeadlessHost::Tap(std::string_view name) {
-  auto buttons = Matches<Button>(engine_, name, [](const Button& b) { return b.IsInteractable(); });
-  auto toggles = Matches<Toggle>(engine_, name, [](const Toggle& t) { return t.interactable && t.visible(); });
+  auto buttons = Matches<Button>(engine_, name);
+  auto toggles = Matches<Toggle>(engine_, name);
   const std::size_t total = buttons.size() + toggles.size();
   if (total == 0) return "no visible, interactable button '" + std::string(name) + "'";
-  if (total == 1) {
-    const Widget& w = buttons.empty() ? static_cast<const Widget&>(*toggles.front()) : *buttons.front();
-    if (const GameObject* cover = CoveredBy(w))
-      return "'" + std::string(name) + "' is covered by " + cover->Path();
-  }
   if (total > 1) {
     std::vector<std::string> paths;
     for (auto* b : buttons) paths.push_back(b->gameObject().Path());
     for (auto* t : toggles) paths.push_back(t->gameObject().Path());
     return Ambiguous(name, paths);
   }
+  const Widget& w = buttons.empty() ? static_cast<const Widget&>(*toggles.front()) : *buttons.front();
+  if (const GameObject* cover = HitTest(engine_).CoveredBy(w))
+    return "'" + std::string(name) + "' is covered by " + cover->Path();
   if (!buttons.empty())
     buttons.front()->Click();
   else
@@ -93,13 +100,15 @@ std::string HeadlessHost::Tap(std::string_view name) {
 }
 
 std::string HeadlessHost::Slide(std::string_view name, float value) {
-  auto sliders = Matches<Slider>(engine_, name, [](const Slider& s) { return s.interactable && s.visible(); });
+  auto sliders = Matches<Slider>(engine_, name);
   if (sliders.empty()) return "no visible, interactable slider '" + std::string(name) + "'";
   if (sliders.size() > 1) {
     std::vector<std::string> paths;
     for (auto* s : sliders) paths.push_back(s->gameObject().Path());
     return Ambiguous(name, paths);
   }
+  if (const GameObject* cover = HitTest(engine_).CoveredBy(*sliders.front()))
+    return "'" + std::string(name) + "' is covered by " + cover->Path();
   sliders.front()->SetValue(value);
   Frames(1);
   return {};
@@ -112,10 +121,8 @@ void HeadlessHost::Back() {
 
 std::vector<std::string> HeadlessHost::TappablePaths() const {
   std::vector<std::string> out;
-  for (Button* b : engine_.FindObjectsOfType<Button>())
-    if (b->IsInteractable() && !CoveredBy(*b)) out.push_back(b->gameObject().Path());
-  for (Toggle* t : engine_.FindObjectsOfType<Toggle>())
-    if (t->interactable && t->visible() && !CoveredBy(*t)) out.push_back(t->gameObject().Path());
+  const HitTest screen(engine_);
+  for (const Widget* w : screen.Tappable()) out.push_back(w->gameObject().Path());
   return out;
 }
 
@@ -142,6 +149,15 @@ nlohmann::json HeadlessHost::State() const {
   s["sliders"] = std::move(sliders);
   for (const auto& p : providers_) p(s);
   return s;
+}
+
+const nlohmann::json& HeadlessHost::FrameState() {
+  const long long frame = engine_.time().frameCount;
+  if (stateFrame_ != frame) {
+    frameState_ = State();
+    stateFrame_ = frame;
+  }
+  return frameState_;
 }
 
 }  // namespace vg

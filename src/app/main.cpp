@@ -1,5 +1,6 @@
-// vertigrade: the headless host. Runs the game on a virtual clock, driven by a script or
-// by a player at a terminal.
+// vertigrade: opens the game in a window when a display is present, else runs the headless
+// host, driven by a script, on the virtual clock, or by a player at a terminal, on the wall
+// clock.
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/ScriptRunner.h"
+#include "app/window/WindowRun.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/DesktopAndroidBridge.h"
+#include "platform/engine/Log.h"
 
 int main(int argc, char** argv) {
   using namespace vg;
@@ -36,7 +39,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(engine.persistentDataPath(), ec);
   if (ec) {
-    std::cerr << "vertigrade: cannot create data directory " << engine.persistentDataPath() << ": "
+    std::cerr << "vertigrade: cannot create data directory " << EscapeForLog(engine.persistentDataPath()) << ": "
               << ec.message() << "\n";
     return 2;
   }
@@ -46,25 +49,36 @@ int main(int argc, char** argv) {
 
   // Shares print on standard error, so standard output stays one JSON state per line.
   AndroidBridge::Install(std::make_shared<DesktopAndroidBridge>(std::cerr));
-  HeadlessHost host(engine, options.frameSeconds);
+  const bool fromStdin = options.scriptFile == "-" || (options.scriptFile.empty() && !isatty(STDIN_FILENO));
+  const bool interactive = options.scriptFile.empty() && !fromStdin;
+  HeadlessHost host(engine, options.frameSeconds, interactive ? HostClock::Wall : HostClock::Virtual);
   const GameSetupResult setup = InstallGame(engine, host, options);
   if (!setup.ok) {
     std::cerr << "vertigrade: " << setup.error << "\n";
     return 2;
   }
   engine.LoadScene(setup.startScene);
+  if (WantsWindow(options, isatty(STDIN_FILENO))) {
+    std::string whyNot;
+    const int code = RunWindow(engine, options, whyNot);
+    if (code >= 0) return code;
+    if (!options.screenshotFile.empty()) {
+      std::cerr << "vertigrade: cannot take a screenshot: " << whyNot << "\n";
+      return 1;
+    }
+    std::cerr << "vertigrade: no window: " << whyNot << "; using the terminal host\n";
+  }
   host.Frames(1);
 
   ScriptRunner runner(host, std::cout, std::cerr);
-  if (options.scriptFile == "-" || (options.scriptFile.empty() && !isatty(STDIN_FILENO)))
-    return runner.RunScript(std::cin);
-  if (!options.scriptFile.empty()) {
+  if (fromStdin) return runner.RunScript(std::cin);
+  if (!interactive) {
     std::ifstream file(options.scriptFile);
     if (!file) {
-      std::cerr << "vertigrade: cannot read script " << options.scriptFile << "\n";
+      std::cerr << "vertigrade: cannot read script " << EscapeForLog(options.scriptFile) << "\n";
       return 2;
     }
     return runner.RunScript(file);
   }
-  return runner.RunInteractive(std::cin);
+  return runner.RunInteractive(STDIN_FILENO);
 }

@@ -1,5 +1,5 @@
 // The game's authored data as plain values: profile defaults, promotions, links, rewards,
-// garage settings, levels, and the ad settings passed through to the ad services.
+// garage settings, levels, car templates, and the ad settings passed through to the ad services.
 // Loaded and checked by LoadContent; every other part reads it from here.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/TrackContent.h"
+#include "platform/vehicle/VehicleTemplate.h"
 
 namespace vg {
 
@@ -100,6 +101,7 @@ struct GameContent {
   GarageContent garage;
   std::vector<EnvironmentLevelsContent> levels;  // environment n is entry n - 1
   TracksContent tracks;  // the level scene's tracks; empty when the content has none
+  std::vector<VehicleTemplate> vehicles;         // the template of car n is entry n - 1
   // The "ads" object as written; the ad services read and check their own settings.
   nlohmann::json ads = nlohmann::json::object();
 };

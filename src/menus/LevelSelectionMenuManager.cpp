@@ -15,7 +15,10 @@
 
 namespace vg {
 
-void LevelSelectionMenuManager::Awake() { Instance = this; }
+void LevelSelectionMenuManager::Awake() {
+  Instance = this;
+  AdsManager::RegisterLevelReceiver(*this);
+}
 
 void LevelSelectionMenuManager::OnEnable() {
   if (PlayerDataController::Instance) {

@@ -1,6 +1,6 @@
 // The level grid's controller: plays unlocked levels, offers the level after the highest
-// unlocked one for a rewarded video, and unlocks it when the video was watched. The ad
-// broker reaches it through Instance.
+// unlocked one for a rewarded video, and unlocks it when the video was watched: it is the
+// ad broker's level receiver.
 #pragma once
 
 #include <vector>
@@ -8,13 +8,14 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "profile/PlayerDataSerializeable.h"
+#include "services/RewardedVideoReceiver.h"
 
 namespace vg {
 
 class MainMenuManager;
 class LevelUIController;
 
-class LevelSelectionMenuManager : public Component {
+class LevelSelectionMenuManager : public Component, public RewardedVideoReceiver {
  public:
   static inline Ref<LevelSelectionMenuManager> Instance;
 
@@ -35,6 +36,7 @@ class LevelSelectionMenuManager : public Component {
   // A level-unlocking video was watched to the end: the next level opens, the choice
   // moves on by one, the profile is saved and the buttons refresh.
   void UnlockLevel();
+  void OnRewardedVideoFinished() override { UnlockLevel(); }
 
  private:
   // The highest level number on the grid; 0 when the grid has no buttons.

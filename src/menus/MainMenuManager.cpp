@@ -9,6 +9,7 @@
 #include "platform/vehicle/VehicleSettings.h"
 #include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
+#include "services/AdsManager.h"
 #include "services/AnalyticsScript.h"
 
 namespace vg {
@@ -19,7 +20,10 @@ constexpr int kNormalQualityLevel = 1;
 
 }  // namespace
 
-void MainMenuManager::Awake() { Instance = this; }
+void MainMenuManager::Awake() {
+  Instance = this;
+  AdsManager::RegisterMenuReceiver(*this);
+}
 
 void MainMenuManager::OnEnable() {
   // The menu's own promotion needs a chosen entry before its first click; RefreshData may

@@ -14,15 +14,17 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/StaticState.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/MConstants.h"
 #include "profile/MenuRequests.h"
 #include "profile/PromoDataSerializeableScript.h"
+#include "services/RewardedVideoReceiver.h"
 
 namespace vg {
 
-class MainMenuManager : public Component {
+class MainMenuManager : public Component, public RewardedVideoReceiver {
  public:
   static inline Ref<MainMenuManager> Instance;
 
@@ -59,6 +61,9 @@ class MainMenuManager : public Component {
 
   void showMenu(MenuNames menu);
   void showSubMenu(SubMenuNames sub);
+  // The ad broker's menu receiver: a coin video opens the reward popup, a missing one the notice.
+  void OnRewardedVideoFinished() override { showSubMenu(SubMenuNames::CONGRATS_POPUP); }
+  void OnRewardedVideoUnavailable() override { showSubMenu(SubMenuNames::NO_VIDEO_POPUP); }
   void CloseSubMenu();
   void RefreshData();
   void handleBackMenu();
@@ -84,6 +89,7 @@ class MainMenuManager : public Component {
   void openGameModesMenu();
 
   static void ResetStaticStateForTests() { isGoToGrage = isGoToCampaign = isRankUp = false; }
+  static inline const bool registered_ = StaticState::Register(&ResetStaticStateForTests);
 
  private:
   GameObject* Screen(MenuNames menu) const;

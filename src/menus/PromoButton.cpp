@@ -10,7 +10,7 @@
 
 namespace vg {
 
-void PromoButton::Start() {
+void PromoButton::Awake() {
   button = gameObject().GetComponent<Button>();
   if (button) button->AddListener([this] { OnButtonClick(); });
 }
@@ -41,6 +41,9 @@ void PromoButton::Setup() {
 }
 
 void PromoButton::OnButtonClick() {
+  // Nothing drawn yet (the list was not there when the button was first shown): draw now,
+  // so the first tap opens a game whatever order the menu's parts woke in.
+  if (bundleID.empty()) Setup();
   if (bundleID.empty()) {
     engine().log().Warning("The promotion button has no game to open");
   } else {

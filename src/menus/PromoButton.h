@@ -18,11 +18,12 @@ class PromoButton : public Component {
   bool RectangleIcon = false;  // shows the games' rectangular icons instead of the square ones
   std::int32_t randomIndex = 0;
   std::string bundleID;
-  Ref<Button> button;  // the button on the same object, found at start
+  Ref<Button> button;  // the button on the same object, found when the button wakes
   // The store's app page, to which a package identifier is appended.
   std::string appPageLink = "https://play.google.com/store/apps/details?id=";
 
-  void Start() override;
+  // Binds the click when the object wakes, so that a tap in the first frame (before Start) counts.
+  void Awake() override;
   void OnEnable() override { Setup(); }
 
   void Setup();

@@ -14,17 +14,18 @@
 #include "menus/scene/OutwardActionsBuilder.h"
 #include "menus/scene/PurchasePopupsBuilder.h"
 #include "menus/scene/SettingsPopupBuilder.h"
+#include "menus/scene/StoresBuilder.h"
 #include "menus/scene/UISceneContext.h"
 #include "menus/scene/LevelGridBuilder.h"
 
 namespace vg {
 
-void BuildUIScene(Engine& engine, const GameContent& content, const AnalyticsServices& analytics) {
-  GameObject& services = EnsureServices(engine, content, analytics);
+void BuildUIScene(Engine& engine, const GameContent& content) {
+  BuildStores(engine, content);
 
   GameObject& canvas = engine.CreateObject("Canvas");
   MainMenuManager& menu = canvas.AddComponent<MainMenuManager>();
-  UISceneContext ctx{engine, content, canvas, menu, services};
+  UISceneContext ctx{engine, content, canvas, menu};
 
   menu.menusList.resize(kMenuCount);
   menu.menusList[static_cast<int>(MenuNames::MAIN_MENU)] = BuildMainMenuScreen(ctx);
@@ -52,10 +53,8 @@ void BuildUIScene(Engine& engine, const GameContent& content, const AnalyticsSer
   menu.exitDialog = BuildExitDialog(ctx);
 }
 
-void RegisterUIScene(Engine& engine, std::shared_ptr<const GameContent> content, AnalyticsServices analytics) {
-  engine.RegisterScene(kUISceneName, [content = std::move(content), analytics = std::move(analytics)](Engine& e) {
-    BuildUIScene(e, *content, analytics);
-  });
+void RegisterUIScene(Engine& engine, std::shared_ptr<const GameContent> content) {
+  engine.RegisterScene(kUISceneName, [content = std::move(content)](Engine& e) { BuildUIScene(e, *content); });
 }
 
 }  // namespace vg

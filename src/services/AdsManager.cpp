@@ -1,11 +1,7 @@
 // Ad broker: placement policy, alternation and rewarded-video routing. Every call into
-// the adapter, the menu controller or the level grid is skipped when that instance is
-// missing.
+// the adapter or a receiver is skipped when it is missing.
 #include "services/AdsManager.h"
 
-#include "menus/LevelSelectionMenuManager.h"
-#include "menus/MainMenuManager.h"
-#include "menus/SubMenuNames.h"
 #include "platform/engine/Engine.h"
 #include "profile/PlayerDataController.h"
 #include "services/AdmobAds.h"
@@ -51,8 +47,8 @@ void AdsManager::ShowRewardedAdd() {
   };
   if (isAdReady()) {
     advertisement->Show(Zone_ID, std::move(options));
-  } else if (MainMenuManager::Instance) {
-    MainMenuManager::Instance->showSubMenu(SubMenuNames::NO_VIDEO_POPUP);
+  } else if (RewardedVideoReceiver* menu = MenuReceiver()) {
+    menu->OnRewardedVideoUnavailable();
   }
 }
 
@@ -65,11 +61,8 @@ void AdsManager::HandleShowResult(ShowResult result) {
       engine().log().Warning("Video was skipped.");
       break;
     case ShowResult::Finished:
-      if (isUnLockLevel) {
-        if (LevelSelectionMenuManager::Instance) LevelSelectionMenuManager::Instance->UnlockLevel();
-      } else if (MainMenuManager::Instance) {
-        MainMenuManager::Instance->showSubMenu(SubMenuNames::CONGRATS_POPUP);
-      }
+      if (RewardedVideoReceiver* receiver = isUnLockLevel ? LevelReceiver() : MenuReceiver())
+        receiver->OnRewardedVideoFinished();
       break;
   }
 }

@@ -16,6 +16,9 @@ class GarageOffRoadTest : public GarageWorld {
       nlohmann::json car = content["profile"]["CarsList"][4];
       car["ID"] = id;
       content["profile"]["CarsList"].push_back(car);
+      nlohmann::json vehicle = content["vehicles"][4];  // every car has its template
+      vehicle["car"] = id;
+      content["vehicles"].push_back(vehicle);
     }
     Start(content);
     ASSERT_EQ(Garage()["variant"], "offroad");

@@ -1,6 +1,5 @@
 // What every part builder of the menu scene works with: the engine, the authored content,
-// the canvas the screens and popups hang from, the menu controller they bind to, and the
-// persistent services object.
+// the canvas the screens and popups hang from, and the menu controller they bind to.
 #pragma once
 
 #include "content/GameContent.h"
@@ -16,7 +15,6 @@ struct UISceneContext {
   const GameContent& content;
   GameObject& canvas;
   MainMenuManager& menu;
-  GameObject& services;
 };
 
 }  // namespace vg

@@ -5,15 +5,28 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 namespace vg {
 
 AdNetworkDriver& AdNetworkDriver::Install(Engine& engine, std::shared_ptr<StandInAdNetwork> net) {
   GameObject& root = engine.CreateObject("AdNetwork");
   engine.DontDestroyOnLoad(root);
+  // An open advertisement covers the whole screen above every menu and takes every tap, as
+  // a full-screen ad does on a phone.
+  root.AddComponent<Canvas>().sortingOrder = Canvas::kSystemOverlayOrder;
   GameObject& overlay = engine.CreateObject("Overlay", &root);
+  auto& screen = overlay.AddComponent<Image>("ad_overlay");
+  screen.rect = Rect::WholeScreen();
+  screen.raycastTarget = true;
+  // Stretched over the canvas of any window, with the text across it.
+  RectLayout fullScreen;
+  fullScreen.stretch = true;
+  screen.layout = fullScreen;
   auto& text = overlay.AddComponent<Text>();
   text.rect = {0, 0, 1280, 720};
+  text.layout = fullScreen;
   overlay.SetActive(false);
   auto& driver = root.AddComponent<AdNetworkDriver>();
   driver.network = std::move(net);

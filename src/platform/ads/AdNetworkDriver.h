@@ -1,6 +1,6 @@
 // Keeps the stand-in ad networks running: ticks them with the engine's real time every
-// frame, and shows their overlay as a text on screen while an advertisement is open, so
-// the host's screen and state show it.
+// frame, and shows their overlay while an advertisement is open: a text, so the host's
+// screen and state show it, over a full-screen image that takes the taps.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,7 @@ class AdNetworkDriver : public Component {
   void Start() override { Step(); }
   void Update() override { Step(); }
 
-  // Creates a persistent object "AdNetwork" with the driver and its overlay text.
+  // Creates a persistent object "AdNetwork", in a canvas above the game, with the driver and its overlay.
   static AdNetworkDriver& Install(Engine& engine, std::shared_ptr<StandInAdNetwork> network);
 
  private:

@@ -1,5 +1,5 @@
-// Persistent services and the authored defaults the stores build a new save from.
-#include "menus/scene/ServicesBuilder.h"
+// The stores and the authored defaults they build a new save from.
+#include "menus/scene/StoresBuilder.h"
 
 #include <string>
 
@@ -10,14 +10,12 @@
 #include "profile/PromoData.h"
 #include "profile/PromoDataController.h"
 #include "profile/PromoDataScript.h"
-#include "services/AdServicesSetup.h"
-#include "services/AnalyticsScript.h"
 
 namespace vg {
 namespace {
 
-GameObject& BuildProfileDefaults(Engine& engine, GameObject& services, const ProfileContent& profile) {
-  GameObject& holder = engine.CreateObject("ProfileDefaults", &services);
+GameObject& BuildProfileDefaults(Engine& engine, GameObject& stores, const ProfileContent& profile) {
+  GameObject& holder = engine.CreateObject("ProfileDefaults", &stores);
   PlayerData& data = holder.AddComponent<PlayerData>();
   data.PlayerGold = profile.PlayerGold;
   data.PlayerCash = profile.PlayerCash;
@@ -46,8 +44,8 @@ GameObject& BuildProfileDefaults(Engine& engine, GameObject& services, const Pro
   return holder;
 }
 
-GameObject& BuildPromoDefaults(Engine& engine, GameObject& services, const std::vector<PromotionContent>& promos) {
-  GameObject& holder = engine.CreateObject("PromoDefaults", &services);
+GameObject& BuildPromoDefaults(Engine& engine, GameObject& stores, const std::vector<PromotionContent>& promos) {
+  GameObject& holder = engine.CreateObject("PromoDefaults", &stores);
   PromoData& data = holder.AddComponent<PromoData>();
   for (const PromotionContent& p : promos) {
     auto& promo = engine.CreateObject("Promo" + std::to_string(p.Id), &holder).AddComponent<PromoDataScript>();
@@ -61,16 +59,13 @@ GameObject& BuildPromoDefaults(Engine& engine, GameObject& services, const std::
 
 }  // namespace
 
-GameObject& EnsureServices(Engine& engine, const GameContent& content, const AnalyticsServices& analytics) {
-  GameObject* existing = engine.FindIncludingInactive(kServicesObjectName);
-  GameObject& services = existing ? *existing : engine.CreateObject(kServicesObjectName);
-  engine.DontDestroyOnLoad(services);
-
-  // The stores belong to the menu scene: every load of it creates them anew, and each new
-  // store becomes Instance and reads its file again, so unsaved changes are dropped. The
-  // previous stores would only linger unused, so they go.
-  if (GameObject* old = services.Find(kStoresObjectName)) engine.Destroy(*old);
-  GameObject& stores = engine.CreateObject(kStoresObjectName, &services);
+GameObject& BuildStores(Engine& engine, const GameContent& content) {
+  // The stores keep their root alive across loads (a level reads the profile), so the
+  // previous load's stores are still here: they would only linger unused.
+  for (GameObject* root : engine.roots())
+    if (root->name == kStoresObjectName) engine.Destroy(*root);
+  GameObject& stores = engine.CreateObject(kStoresObjectName);
+  engine.DontDestroyOnLoad(stores);
   // Creation order is the order of their Awake: the stores load before any screen reads them.
   GameObject& profileDefaults = BuildProfileDefaults(engine, stores, content.profile);
   GameObject& promoDefaults = BuildPromoDefaults(engine, stores, content.promotions);
@@ -78,14 +73,7 @@ GameObject& EnsureServices(Engine& engine, const GameContent& content, const Ana
       profileDefaults;
   engine.CreateObject("PromoDataController", &stores).AddComponent<PromoDataController>().defaultPlayerDataObject =
       promoDefaults;
-  if (existing) return services;
-
-  // The analytics adapter and the ad services live for the whole run.
-  AnalyticsScript& analyticsScript = engine.CreateObject("AnalyticsScript", &services).AddComponent<AnalyticsScript>();
-  analyticsScript.customEvents = analytics.customEvents;
-  analyticsScript.eventLog = analytics.eventLog;
-  InstallAdServices(engine, services);
-  return services;
+  return stores;
 }
 
 }  // namespace vg

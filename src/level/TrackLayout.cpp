@@ -1,0 +1,58 @@
+// Centreline queries of a laid-out track.
+#include "level/TrackLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vg {
+
+std::size_t TrackLayout::Nearest(Vector3 p, std::size_t hint) const {
+  if (centreline.empty()) return 0;
+  hint = std::min(hint, centreline.size() - 1);
+  auto d2 = [&](std::size_t i) {
+    const Vector3 d = centreline[i].position - p;
+    return d.x * d.x + d.z * d.z + 0.25f * d.y * d.y;  // height counts less: decks stack over each other
+  };
+  // Walk downhill from the hint in both directions; the centreline never doubles back within
+  // a few samples, so a local minimum near the hint is the place on the track.
+  std::size_t best = hint;
+  float bestD = d2(hint);
+  for (std::size_t i = hint + 1; i < centreline.size() && i <= hint + 40; ++i)
+    if (const float d = d2(i); d < bestD) bestD = d, best = i;
+  for (std::size_t i = hint; i-- > 0 && i + 40 >= hint;)
+    if (const float d = d2(i); d < bestD) bestD = d, best = i;
+  return best;
+}
+
+TrackSample TrackLayout::At(float distance) const {
+  if (centreline.empty()) return {};
+  if (distance <= centreline.front().distance) return centreline.front();
+  if (distance >= centreline.back().distance) return centreline.back();
+  const auto it = std::lower_bound(centreline.begin(), centreline.end(), distance,
+                                   [](const TrackSample& s, float d) { return s.distance < d; });
+  const TrackSample& b = *it;
+  const TrackSample& a = *(it - 1);
+  const float span = b.distance - a.distance;
+  const float t = span > 0 ? (distance - a.distance) / span : 0;
+  TrackSample s = a;
+  s.position = a.position + (b.position - a.position) * t;
+  float dh = b.heading - a.heading;
+  dh -= 360.0f * std::round(dh / 360.0f);
+  s.heading = a.heading + dh * t;
+  s.pitch = a.pitch + (b.pitch - a.pitch) * t;
+  s.distance = distance;
+  return s;
+}
+
+float TrackLayout::TargetSpeed(float distance, float cruise, float deceleration) const {
+  float v = cruise;
+  for (const BrakeZone& z : brakeZones) {
+    if (distance > z.end) continue;
+    const float ahead = std::max(0.0f, z.start - distance);
+    v = std::min(v, std::sqrt(z.speed * z.speed + 2 * deceleration * ahead));
+  }
+  return v;
+}
+
+}  // namespace vg
