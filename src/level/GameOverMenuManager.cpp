@@ -7,6 +7,8 @@
 #include "level/LevelScenes.h"
 #include "level/LevelVehicleSpawner.h"
 #include "platform/engine/Engine.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/Minimap.h"
 #include "profile/MConstants.h"
 #include "profile/MenuRequests.h"
 #include "profile/PlayerDataController.h"
@@ -96,7 +98,8 @@ void GameOverMenuManager::EndOfRunPass() {
   lastCashReward = cash;
   lastXpReward = xp;
 
-  if (LevelVehicleSpawner* spawner = LevelVehicleSpawner::instance.get()) spawner->HideMinimap();
+  if (LevelVehicleSpawner* spawner = LevelVehicleSpawner::instance.get(); spawner && spawner->minimap)
+    spawner->minimap->gameObject().root().SetActive(false);
 
   PlayerDataController* store = PlayerDataController::Instance.get();
   if (!store) return;
