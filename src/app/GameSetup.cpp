@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/DemoScene.h"
+#include "app/TrackPreviewScene.h"
 #include "app/GameState.h"
 #include "content/ContentLoader.h"
 #include "menus/UISceneBuilder.h"
@@ -50,6 +51,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
   RegisterUIScene(engine, content);
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
+  RegisterTrackPreviewScene(engine, content);
   if (!engine.HasScene(result.startScene)) {
     result.ok = false;
     result.error = "unknown scene '" + EscapeForLog(result.startScene) + "'";
