@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "app/Expectation.h"
+#include "app/LevelCommands.h"
 #include "platform/engine/Log.h"
 
 namespace vg {
@@ -64,6 +65,8 @@ CommandOutcome ScriptRunner::Execute(std::string_view raw) {
     if (!r.ok) return fail("expect failed: " + r.message);
   } else if (cmd == "quit") {
     return CommandOutcome::Quit;
+  } else if (std::string e; RunLevelCommand(host_.engine(), cmd, arg, e)) {
+    if (!e.empty()) return fail(e);
   } else {
     return fail("unknown command '" + std::string(cmd) + "'");
   }

@@ -129,24 +129,12 @@ TEST_F(WindowMenuTest, ClicksThroughTheGarageStartTheLevel) {
   Click("Canvas/MainMenu/PlayButton");
   Click("Canvas/ModeSelection/LevelsButton");
   ASSERT_TRUE(Shown("Canvas/EnvironmentSelection"));
-  Click("Canvas/EnvironmentSelection/Environments/Environment1");
-  // The environment's loading notice covers the screen: a click on a level under it is taken
-  // by the popup, and the back key closes it.
-  Click("Canvas/EnvironmentSelection/LevelGrid/Level1");
-  EXPECT_FALSE(Shown("Canvas/Garage"));
-  window_->PushKey(SDLK_ESCAPE, true);
-  Frames(2);
+  // (An environment button loads its level scene at once; the level grid goes through the garage.)
   Click("Canvas/EnvironmentSelection/LevelGrid/Level1");
   ASSERT_TRUE(Shown("Canvas/Garage"));
   Click("Canvas/Garage/StartButton");
   Frames(30);
-  const std::string& scene = game_.engine().activeSceneName();
-  if (scene == "UIScene") {
-    // Until the level scene is built, the start ends on the loading notice with the request made.
-    EXPECT_EQ(game_.State()["menu"]["popup"], "LOADING");
-  } else {
-    EXPECT_NE(scene, "UIScene");
-  }
+  EXPECT_EQ(game_.engine().activeSceneName(), "Car_Stunt_Levels");
 }
 
 TEST_F(WindowMenuTest, LayoutKeepsTheCornersAndScalesWithTheWindow) {
