@@ -47,6 +47,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
     return result;
   }
   auto content = std::make_shared<const GameContent>(std::move(*loaded.content));
+  engine.layers() = content->layers;
   if (std::string adError = ConfigureAdServices(*content, options.ads, options.seed); !adError.empty()) {
     result.ok = false;
     result.error = EscapeForLog(adError);  // keys and values from the command line or the content
