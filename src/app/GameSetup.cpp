@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/DemoScene.h"
+#include "app/TrackPreviewScene.h"
 #include "app/GameState.h"
 #include "app/PhysicsLab.h"
 #include "app/LevelShortcut.h"
@@ -46,6 +47,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
     return result;
   }
   auto content = std::make_shared<const GameContent>(std::move(*loaded.content));
+  engine.layers() = content->layers;
   if (std::string adError = ConfigureAdServices(*content, options.ads, options.seed); !adError.empty()) {
     result.ok = false;
     result.error = EscapeForLog(adError);  // keys and values from the command line or the content
@@ -85,6 +87,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   SenstivityController::copyTo = [](float v) { HudMenuManager::sensitivity = v; };
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   engine.RegisterScene(kPhysicsLabSceneName, BuildPhysicsLab);
+  RegisterTrackPreviewScene(engine, content);
   if (!engine.HasScene(result.startScene)) {
     result.ok = false;
     result.error = "unknown scene '" + EscapeForLog(result.startScene) + "'";
