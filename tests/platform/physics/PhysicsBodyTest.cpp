@@ -67,6 +67,18 @@ TEST(PhysicsBody, ExplosionPushesAwayWithFalloffAndSparesBodiesOutsideItsRadius)
   EXPECT_LT(lifted.velocity().x, 0.0f);
 }
 
+TEST(PhysicsBody, FastSmallBodiesDoNotPassAThinDeck) {
+  for (float speed : {10.0f, 30.0f, 120.0f}) {
+    SCOPED_TRACE(speed);
+    PhysicsScene s;
+    s.StaticBox("Deck", {0, 0, 0}, {10, 0.2f, 10});
+    Rigidbody& bit = s.DynamicSphere("Bolt", {0, 3, 0}, 0.1f, 1);
+    bit.SetVelocity({0, -speed, 0});
+    s.Steps(60);
+    EXPECT_NEAR(bit.gameObject().position().y, 0.2f, 0.02f);
+  }
+}
+
 TEST(PhysicsBody, ImpulseWakesASleepingBody) {
   PhysicsScene s;
   s.StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
