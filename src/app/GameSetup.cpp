@@ -6,6 +6,7 @@
 
 #include "app/DemoScene.h"
 #include "app/GameState.h"
+#include "app/VehicleLabScene.h"
 #include "content/ContentLoader.h"
 #include "menus/UISceneBuilder.h"
 #include "platform/analytics/FileAnalyticsService.h"
@@ -47,6 +48,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
   RegisterUIScene(engine, content);
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
+  RegisterVehicleLabScene(engine, content);
   if (!engine.HasScene(result.startScene)) {
     result.ok = false;
     result.error = "unknown scene '" + result.startScene + "'";

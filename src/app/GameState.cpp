@@ -2,6 +2,7 @@
 #include "app/GameState.h"
 
 #include "app/GarageState.h"
+#include "app/VehicleState.h"
 #include "menus/MainMenuManager.h"
 #include "menus/OutOfCashMenu.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -110,6 +111,7 @@ void AddGameStateProviders(GameHost& host, Engine& engine, std::shared_ptr<const
   });
   host.AddStateProvider([](nlohmann::json& s) { s["statics"] = StaticsState(); });
   host.AddStateProvider([](nlohmann::json& s) { s["garage"] = GarageState(); });
+  host.AddStateProvider([&engine](nlohmann::json& s) { s["vehicle"] = VehicleState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) {
     s["device"] = {{"volume", engine.globalVolume()},
                    {"qualityLevel", engine.quality().GetQualityLevel()},
