@@ -13,7 +13,7 @@
 namespace vg {
 namespace {
 
-const Vector3 kStart{0, 1.5f, -60};
+const Vector3 kStart{0, 0, -60};  // on the pad; the car stands on its wheels there
 
 void Box(Engine& engine, GameObject& parent, const char* name, Vector3 position, Quaternion rotation, Vector3 size) {
   GameObject& o = engine.CreateObject(name, &parent);
@@ -24,7 +24,10 @@ void Box(Engine& engine, GameObject& parent, const char* name, Vector3 position,
 
 void BuildLab(Engine& engine, const std::shared_ptr<const GameContent>& content) {
   GameObject& track = engine.CreateObject("Track");
-  Box(engine, track, "Pad", {0, -0.5f, 0}, Quaternion::identity(), {400, 1, 400});
+  // The pad: 400 m square in 50 m tiles (rays lose precision on much larger boxes).
+  for (int x = -4; x < 4; ++x)
+    for (int z = -4; z < 4; ++z)
+      Box(engine, track, "Pad", {x * 50.0f + 25, -0.5f, z * 50.0f + 25}, Quaternion::identity(), {50, 1, 50});
   // A ramp ahead of the start: 30 m long, rising 4 m, then a drop back to the pad.
   const float rampAngle = std::atan2(4.0f, 30.0f) * 57.29578f;
   Box(engine, track, "Ramp", {0, 1.5f, 40}, Quaternion::Euler(-rampAngle, 0, 0), {10, 1, 30.3f});
@@ -81,7 +84,8 @@ std::string VehicleLab::Spawn(int number, int upgradeSteps) {
 
 void VehicleLab::ResetCar() {
   if (GameObject* p = engine().FindWithTag("Player"))
-    if (CarController* car = p->GetComponent<CarController>()) car->PlaceAtRest(kStart, Quaternion::identity());
+    if (CarController* car = p->GetComponent<CarController>())
+      car->PlaceAtRest(kStart + Vector3{0, car->carTemplate.rideHeight() + 0.5f, 0}, Quaternion::identity());
 }
 
 void VehicleLab::TogglePause() { engine().SetTimeScale(engine().timeScale() < 0.5f ? 1.0f : 0.001f); }

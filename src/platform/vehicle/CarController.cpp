@@ -19,6 +19,8 @@ namespace {
 constexpr float kDownforcePerSpeed = 0.08f;  // of the weight, per (m/s) / 10, with wheels down
 constexpr float kAntiRoll = 3.0f;            // N per kg of car per unit of travel difference
 constexpr float kHandbrakeGrip = 0.5f;       // rear sideways grip share under the handbrake
+constexpr float kParkSpeed = 0.4f;           // m/s below which a braked car is held where it stands
+constexpr float kParkHold = 0.5f;            // share of the creep taken out per step
 
 // How strongly the preset turns the velocity towards the heading, per second.
 float SteerHelp(VehicleSettings::BehaviorType b) {
@@ -123,6 +125,14 @@ void CarController::FixedUpdate() {
   if (std::fabs(forwardSpeed) > cap && groundedWheels >= 2) {
     const float excess = forwardSpeed - std::copysign(cap, forwardSpeed);
     body->SetVelocity(v - forward * excess);
+  }
+
+  // A stopped car off the throttle stays put: the tyre model alone lets it creep slowly.
+  const bool pulling = std::fabs(lastOutput.motorTorque) > 0 || lastOutput.boostAcceleration > 0;
+  if (!pulling && groundedWheels >= 3 && body->velocity().magnitude() < kParkSpeed) {
+    const Vector3 planar = Vector3::ProjectOnPlane(body->velocity(), o.up());
+    body->SetVelocity(body->velocity() - planar * kParkHold);
+    body->SetAngularVelocity(body->angularVelocity() * (1 - kParkHold));
   }
 
   const float weight = body->mass * 9.81f;

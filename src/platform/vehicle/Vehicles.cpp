@@ -98,7 +98,8 @@ CarController& SpawnVehicle(Engine& engine, const VehicleTemplate& t, const CarS
                             Quaternion rotation, const SpawnOptions& options) {
   Engine::ConstructionScope scope(engine);
   GameObject& root = engine.CreateObject(t.name.empty() ? "Car" : t.name, options.parent);
-  root.SetPositionAndRotation(position, rotation);
+  // `position` is the ground under the car: the car stands on its wheels there.
+  root.SetPositionAndRotation(position + rotation * Vector3{0, t.rideHeight() + 0.02f, 0}, rotation);
   if (options.registerAsPlayer) root.tag = "Player";
 
   Rigidbody& body = root.AddComponent<Rigidbody>();
