@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${VG_FUZZ_BUILD:-$root/build-fuzz}
 mkdir -p "$out" "$root/fuzz/corpus-run"
 sources=("$root"/src/platform/nrbf/*.cpp "$root/src/profile/SaveSchema.cpp" "$root/src/profile/ProfileCodec.cpp"
+         "$root/src/profile/ProfileTemplates.cpp"
          "$root/src/profile/PromoCodec.cpp" "$root/fuzz/NrbfFuzz.cpp")
 clang++-14 -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
   -fno-sanitize-recover=undefined -I"$root/src" "${sources[@]}" -o "$out/nrbf_fuzz"

@@ -4,8 +4,15 @@
 #include <cctype>
 #include <charconv>
 
+#include "content/BoundedJson.h"
+
 namespace vg {
 namespace {
+
+constexpr std::size_t kMaxValueDepth = 32;
+
+// A value as a message shows it; a script's bytes need not be UTF-8, and dump() would throw.
+std::string Shown(const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 // Splits "a.b[2].\"c.d\"" into the steps a, b, [2], c.d.
 bool NextToken(std::string_view& path, std::string& key, long& index, bool& isIndex, std::string* error) {
@@ -83,10 +90,13 @@ ExpectResult CheckExpectation(const nlohmann::json& state, std::string_view expr
   const nlohmann::json* actual = ResolvePath(state, path, &error);
   if (!error.empty()) return {false, error};
   if (op == "exists") return {actual != nullptr, actual ? "" : std::string(path) + " does not exist"};
-  if (op == "absent") return {actual == nullptr, actual ? std::string(path) + " exists: " + actual->dump() : ""};
+  if (op == "absent") return {actual == nullptr, actual ? std::string(path) + " exists: " + Shown(*actual) : ""};
 
-  nlohmann::json expected = nlohmann::json::parse(valueText, nullptr, false);
-  if (expected.is_discarded()) expected = std::string(valueText);
+  // Bounded, since printing or comparing a deeply nested value recurses once per level.
+  BoundedJson parsed = ParseBoundedJson(valueText, kMaxValueDepth);
+  if (parsed.tooDeep)
+    return {false, "expect needs a VALUE nested at most " + std::to_string(kMaxValueDepth) + " levels"};
+  nlohmann::json expected = parsed.error.empty() ? std::move(parsed.value) : nlohmann::json(std::string(valueText));
   if (!actual) return {false, std::string(path) + " does not exist"};
 
   bool ok = false;
@@ -94,7 +104,7 @@ ExpectResult CheckExpectation(const nlohmann::json& state, std::string_view expr
   else if (op == "!=") ok = *actual != expected;
   else if (op == "<" || op == "<=" || op == ">" || op == ">=") {
     if (!actual->is_number() || !expected.is_number())
-      return {false, std::string(path) + " " + op + " needs numbers, got " + actual->dump()};
+      return {false, std::string(path) + " " + op + " needs numbers, got " + Shown(*actual)};
     const double a = actual->get<double>(), b = expected.get<double>();
     ok = op == "<" ? a < b : op == "<=" ? a <= b : op == ">" ? a > b : a >= b;
   } else if (op == "contains") {
@@ -108,7 +118,7 @@ ExpectResult CheckExpectation(const nlohmann::json& state, std::string_view expr
     return {false, "unknown operator '" + op + "'"};
   }
   if (ok) return {true, {}};
-  return {false, std::string(path) + " is " + actual->dump() + ", expected " + op + " " + expected.dump()};
+  return {false, std::string(path) + " is " + Shown(*actual) + ", expected " + op + " " + Shown(expected)};
 }
 
 }  // namespace vg

@@ -11,6 +11,8 @@
 #include "menus/UISceneBuilder.h"
 #include "platform/analytics/FileAnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/PhysicsModule.h"
 #include "profile/MConstants.h"
 #include "services/AdServicesSetup.h"
 #include "services/AnalyticsScript.h"
@@ -42,16 +44,17 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   auto content = std::make_shared<const GameContent>(std::move(*loaded.content));
   if (std::string adError = ConfigureAdServices(*content, options.ads, options.seed); !adError.empty()) {
     result.ok = false;
-    result.error = adError;
+    result.error = EscapeForLog(adError);  // keys and values from the command line or the content
     return result;
   }
+  if (!engine.GetModule<PhysicsModule>()) engine.AddModule<PhysicsModule>(engine);
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
   RegisterUIScene(engine, content);
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   RegisterVehicleLabScene(engine, content);
   if (!engine.HasScene(result.startScene)) {
     result.ok = false;
-    result.error = "unknown scene '" + result.startScene + "'";
+    result.error = "unknown scene '" + EscapeForLog(result.startScene) + "'";
     return result;
   }
   MConstants::UseStorePage(content->links.storePage);

@@ -17,6 +17,14 @@ struct HostOptions {
   std::string scene;          // start scene override (e.g. "demo")
   double frameSeconds = 1.0 / 60.0;
   bool verbose = false;       // also print information lines of the log
+  // Window host.
+  bool headless = false;      // the terminal host even when a display is present
+  bool window = false;        // the window even when not on a terminal
+  std::string screenshotFile; // write the last frame as a PNG and exit
+  long frames = 0;            // with the window: stop after this many frames (virtual clock)
+  int windowWidth = 1280, windowHeight = 720;
+  bool vsync = true;
+  bool frameTimes = false;    // print the median and 99th percentile of the frame times
   bool help = false;
 };
 

@@ -9,17 +9,23 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "app/Expectation.h"
 #include "app/VehicleCommands.h"
 #include "app/VehicleLabScene.h"
+#include "platform/engine/Log.h"
 
 namespace vg {
 namespace {
+// The whole text as a number; "nan" and "inf" parse but no command has a use for them.
 template <class T>
 bool Number(std::string_view text, T& out) {
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if constexpr (std::is_floating_point_v<T>)
+    if (ec == std::errc{} && !std::isfinite(out)) return false;
   return ec == std::errc{} && p == text.data() + text.size();
 }
 }  // namespace
@@ -31,7 +37,7 @@ CommandOutcome ScriptRunner::Execute(std::string_view raw) {
   const std::string_view cmd = line.substr(0, space);
   const std::string_view arg = space == std::string_view::npos ? "" : Trim(line.substr(space));
   auto fail = [&](const std::string& why) {
-    err_ << "line " << lineNumber_ << ": " << why << "\n";
+    err_ << "line " << lineNumber_ << ": " << EscapeForLog(why) << "\n";
     return CommandOutcome::Failed;
   };
 

@@ -1,13 +1,16 @@
 // The content loader: one reader per section, all reporting into one error list.
 #include "content/ContentLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
+#include "content/BoundedJson.h"
 #include "content/ContentNode.h"
 #include "content/TrackReader.h"
 #include "content/TrackValidator.h"
 #include "content/VehicleContent.h"
+#include "platform/engine/Log.h"
 
 namespace vg {
 namespace {
@@ -126,6 +129,7 @@ void ReadAds(const ContentNode& n, nlohmann::json& ads) {
   ads = *n.raw();
 }
 
+
 // Rules between sections.
 void CrossCheck(const ContentNode& root, const GameContent& c) {
   if (!c.levels.empty() && !c.profile.envioronmentList.empty() &&
@@ -142,7 +146,8 @@ void CrossCheck(const ContentNode& root, const GameContent& c) {
 
 std::string ContentResult::Message() const {
   std::string m;
-  for (const std::string& e : errors) m += (m.empty() ? "" : "\n") + ("content: " + e);
+  // Paths, values and file names come from outside; each line is escaped for the terminal.
+  for (const std::string& e : errors) m += (m.empty() ? "" : "\n") + ("content: " + EscapeForLog(e));
   return m;
 }
 
@@ -152,13 +157,12 @@ ContentResult LoadContent(std::string_view text) {
     result.errors.push_back("(top): the content is larger than " + std::to_string(kMaxContentBytes) + " bytes");
     return result;
   }
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    result.errors.push_back("(top): not valid JSON: " + std::string(e.what()));
+  BoundedJson parsed = ParseBoundedJson(text, kMaxContentDepth);
+  if (!parsed.error.empty()) {
+    result.errors.push_back(std::move(parsed.error));
     return result;
   }
+  const nlohmann::json doc = std::move(parsed.value);
   GameContent content;
   const ContentNode root(&doc, "", result.errors);
   if (!doc.is_object()) {
@@ -184,6 +188,13 @@ ContentResult LoadContent(std::string_view text) {
 }
 
 ContentResult LoadContentFile(const std::string& path) {
+  // Checked before opening: a directory would read as empty text, and a pipe could block for ever.
+  using std::filesystem::file_type;
+  std::error_code ec;
+  const file_type type = std::filesystem::status(path, ec).type();
+  if (type == file_type::directory) return {std::nullopt, {"(file): " + path + " is a directory, not a file"}};
+  if (type != file_type::regular && type != file_type::not_found && type != file_type::none)
+    return {std::nullopt, {"(file): " + path + " is not a regular file"}};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {std::nullopt, {"(file): cannot read " + path}};
   std::string text;

@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/StaticState.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/MConstants.h"
@@ -87,6 +88,7 @@ class MainMenuManager : public Component, public RewardedVideoReceiver {
   void openGameModesMenu();
 
   static void ResetStaticStateForTests() { isGoToGrage = isGoToCampaign = isRankUp = false; }
+  static inline const bool registered_ = StaticState::Register(&ResetStaticStateForTests);
 
  private:
   GameObject* Screen(MenuNames menu) const;

@@ -3,6 +3,7 @@
 
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
+#include "profile/ProfileTemplates.h"
 #include "profile/SaveSchema.h"
 
 namespace vg {
@@ -50,6 +51,8 @@ struct Schema {
   std::shared_ptr<const NrbfMemberType> environmentElement = SaveSchema::elementType("PlayerEnvironment");
   std::vector<std::shared_ptr<const NrbfClassInfo>> known = {root, car, environment, carList, environmentList};
   NrbfMemberTypeResolver resolver = SaveSchema::resolver(known);
+  ProfileTemplates templates{{*root, *car, *environment, *carList, *environmentList, *carElement, *environmentElement,
+                              SaveSchema::gameLibrary()}};
 };
 
 const Schema& schema() {
@@ -80,7 +83,25 @@ std::uint32_t addList(NrbfGraph& g, const NrbfList<T>& list, std::uint32_t listI
 
 }  // namespace
 
-std::vector<std::uint8_t> ProfileCodec::encode(const PlayerDataSerializeable& p) {
+std::vector<std::uint8_t> ProfileCodec::encode(const PlayerDataSerializeable& profile) {
+  if (auto bytes = schema().templates.encode(profile)) return std::move(*bytes);
+  return encodeGeneral(profile);
+}
+
+ProfileCodec::Decoded ProfileCodec::decode(std::span<const std::uint8_t> bytes) {
+  if (auto profile = schema().templates.decode(bytes)) return {std::move(profile), {}};
+  return decodeGeneral(bytes);
+}
+
+std::optional<std::vector<std::uint8_t>> ProfileCodec::encodeTemplates(const PlayerDataSerializeable& profile) {
+  return schema().templates.encode(profile);
+}
+
+std::optional<PlayerDataSerializeable> ProfileCodec::decodeTemplates(std::span<const std::uint8_t> bytes) {
+  return schema().templates.decode(bytes);
+}
+
+std::vector<std::uint8_t> ProfileCodec::encodeGeneral(const PlayerDataSerializeable& p) {
   const Schema& s = schema();
   NrbfGraph g;
   g.objects.reserve(5 + p.CarsList.size() + p.envioronmentList.size());
@@ -107,7 +128,7 @@ std::vector<std::uint8_t> ProfileCodec::encode(const PlayerDataSerializeable& p)
   return NrbfWriter::write(g);
 }
 
-ProfileCodec::Decoded ProfileCodec::decode(std::span<const std::uint8_t> bytes) {
+ProfileCodec::Decoded ProfileCodec::decodeGeneral(std::span<const std::uint8_t> bytes) {
   const Schema& s = schema();
   NrbfReadResult read = NrbfReader::read(bytes, s.resolver, {}, s.known);
   if (!read.ok()) return {std::nullopt, "not a readable MS-NRBF stream: " + read.error};

@@ -12,8 +12,9 @@ public static class Program
     {
         if (args.Length >= 2 && args[0] == "write") return Write(args[1]);
         if (args.Length >= 2 && args[0] == "check") return Check(args[1]);
-        if (args.Length >= 1 && args[0] == "bench") return Bench();
-        Console.Error.WriteLine("usage: write DIR | check DIR | bench");
+        if (args.Length >= 1 && args[0] == "bench")
+            return Bench(args.Length >= 2 ? double.Parse(args[1], System.Globalization.CultureInfo.InvariantCulture) : 2.0);
+        Console.Error.WriteLine("usage: write DIR | check DIR | bench [MIN_WARMUP_SECONDS]");
         return 2;
     }
 
@@ -64,32 +65,67 @@ public static class Program
         return failures == 0 ? 0 : 1;
     }
 
-    static int Bench()
+    static int Bench(double minWarmup)
     {
         var profiles = new (string, object)[] { ("default", Cases.DefaultProfile()), ("cars300", Cases.ProfileWithCars(300)) };
         foreach (var (name, graph) in profiles)
         {
             byte[] bytes = Serialize(graph);
-            double enc = MedianNs(() => Serialize(graph));
-            double dec = MedianNs(() => Deserialize(bytes));
-            Console.WriteLine($"dotnet {name}: bytes={bytes.Length} encode_median_ns={enc:F0} decode_median_ns={dec:F0}");
+            var enc = Measure(() => Serialize(graph), minWarmup);
+            var dec = Measure(() => Deserialize(bytes), minWarmup);
+            Console.WriteLine($"dotnet {name}: bytes={bytes.Length} encode_median_ns={enc.Median:F0} decode_median_ns={dec.Median:F0} " +
+                              $"encode_warmup_s={enc.WarmupSeconds:F1} decode_warmup_s={dec.WarmupSeconds:F1} " +
+                              $"settled={(enc.Settled && dec.Settled ? "yes" : "no")}");
         }
         return 0;
     }
 
-    // Median over 9 samples of the mean time per call in a batch, after a warm-up.
-    static double MedianNs(Func<object> op)
+    record Timing(double Median, double WarmupSeconds, bool Settled);
+
+    // Mean nanoseconds per call over a run of calls lasting about `seconds`.
+    static double Window(Func<object> op, double seconds, ref long calls)
     {
-        for (int i = 0; i < 2000; i++) op();
-        const int batch = 500;
-        var samples = new List<double>();
-        for (int s = 0; s < 9; s++)
+        var sw = Stopwatch.StartNew();
+        long n = 0;
+        long check = Math.Max(1, calls / 8);
+        double target = seconds * Stopwatch.Frequency;
+        while (true)
         {
-            var sw = Stopwatch.StartNew();
-            for (int i = 0; i < batch; i++) op();
-            samples.Add(sw.Elapsed.TotalMilliseconds * 1e6 / batch);
+            for (long i = 0; i < check; i++) op();
+            n += check;
+            if (sw.ElapsedTicks >= target) break;
         }
+        calls = n;
+        return sw.Elapsed.TotalMilliseconds * 1e6 / n;
+    }
+
+    // Tiered compilation runs a method unoptimised first and recompiles it with profile data
+    // after a while, so the first seconds run several times slower than steady state. Warm up
+    // for at least `minWarmup` seconds (2 by default) and until two successive 0.25 s windows
+    // agree within 2 %, then take the median of 31 timed batches of about 50 ms each.
+    static Timing Measure(Func<object> op, double minWarmup)
+    {
+        const double window = 0.25, tolerance = 0.02;
+        double maxWarmup = minWarmup + 30.0;
+        var total = Stopwatch.StartNew();
+        long calls = 64;
+        double previous = Window(op, window, ref calls);
+        bool settled = false;
+        while (total.Elapsed.TotalSeconds < maxWarmup)
+        {
+            double current = Window(op, window, ref calls);
+            if (total.Elapsed.TotalSeconds >= minWarmup && Math.Abs(current - previous) <= tolerance * Math.Min(current, previous))
+            {
+                settled = true;
+                break;
+            }
+            previous = current;
+        }
+        double warmup = total.Elapsed.TotalSeconds;
+        var samples = new List<double>();
+        long batchCalls = calls;
+        for (int s = 0; s < 31; s++) samples.Add(Window(op, 0.05, ref batchCalls));
         samples.Sort();
-        return samples[samples.Count / 2];
+        return new Timing(samples[samples.Count / 2], warmup, settled);
     }
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/engine/Collision.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -22,11 +23,6 @@ class Engine;
 class GameObject;
 class Collider;
 
-struct Collision {
-  Ref<GameObject> gameObject;  // the other object
-  Ref<Collider> collider;      // the other collider
-  std::string tag;             // the other object's tag
-};
 
 // Identifies a running routine so that it can be stopped.
 struct RoutineId {

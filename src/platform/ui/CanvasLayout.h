@@ -1,0 +1,23 @@
+// Places the widgets of every scene object on a canvas of a given size, from their layouts.
+// Screens are authored for a landscape reference canvas; a host scales the reference to its
+// window and lets the canvas grow along the longer side, so anchored widgets hug the edges.
+#pragma once
+
+namespace vg {
+
+class Engine;
+
+struct CanvasSize {
+  static constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
+  float width = kReferenceWidth, height = kReferenceHeight;
+  float scale = 1;  // window pixels per canvas unit
+
+  // The canvas for a window: the reference scaled to fit, extended along the spare side.
+  static CanvasSize ForWindow(float pixelWidth, float pixelHeight);
+};
+
+// Resolves every laid-out widget's rectangle, active or not, so that a widget shown later
+// in the frame is already in place.
+void LayoutCanvas(const Engine& engine, float canvasWidth, float canvasHeight);
+
+}  // namespace vg

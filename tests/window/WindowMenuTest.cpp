@@ -1,0 +1,209 @@
+// The window host under a display (Xvfb with Mesa's software renderer in CI): the main
+// menu's frame shows the title and every button, clicks at the drawn rectangles drive the
+// menus through the garage to the level's start, the layout follows the window's size, and
+// no frame raises a GL error. Skipped when no display is set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/window/WindowHost.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "support/GameHarness.h"
+#include "support/HostProcess.h"
+#include "support/TempDir.h"
+
+namespace vg::test {
+namespace {
+
+bool HaveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
+}
+
+class WindowMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
+    Open(1280, 720);
+  }
+  void TearDown() override {
+    if (window_) {
+      EXPECT_EQ(window_->glErrorCount(), 0) << "first GL error " << window_->firstGlError();
+    }
+  }
+
+  void Open(int width, int height) {
+    window_.reset();
+    WindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.vsync = false;
+    std::string whyNot;
+    window_ = WindowHost::Open(game_.engine(), settings, whyNot);
+    ASSERT_TRUE(window_) << whyNot;
+    Frames(3);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) window_->Frame(1.0 / 60);
+  }
+  bool Shown(const std::string& path) {
+    GameObject* o = game_.engine().Find(path);
+    return o && o->activeInHierarchy();
+  }
+  // Clicks the middle of the object's drawn button, as a player would.
+  void Click(const std::string& path) {
+    GameObject* o = game_.engine().Find(path);
+    ASSERT_TRUE(o && o->GetComponent<Button>()) << path << " is not a shown button";
+    const Rect r = window_->PixelRect(*o->GetComponent<Button>());
+    window_->PushClick(r.x + r.width / 2, r.y + r.height / 2);
+    Frames(2);
+    // VG_TEST_SCREENSHOTS=DIR keeps a picture after every click, to see what the test saw.
+    if (const char* dir = std::getenv("VG_TEST_SCREENSHOTS"))
+      window_->Screenshot(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                          "-" + std::to_string(++shots_) + ".png");
+  }
+  int shots_ = 0;
+
+  GameHarness game_;
+  std::unique_ptr<WindowHost> window_;
+};
+
+// Share of the pixels inside r that differ from the same pixels of the background frame.
+double Differs(const std::vector<std::uint8_t>& frame, const std::vector<std::uint8_t>& background, int width,
+               const Rect& r) {
+  int differ = 0, total = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d += std::abs(frame[i + c] - background[i + c]);
+      differ += d > 24;
+      ++total;
+    }
+  return total ? static_cast<double>(differ) / total : 0;
+}
+
+TEST_F(WindowMenuTest, MainMenuFrameShowsTheTitleAndEveryButton) {
+  const std::vector<std::uint8_t> frame = window_->ReadPixels();
+  // The same window with the canvas hidden is the background the widgets stand out from.
+  GameObject* canvas = game_.engine().Find("Canvas");
+  ASSERT_TRUE(canvas);
+  canvas->SetActive(false);
+  const std::vector<std::uint8_t> background = window_->ReadPixels();
+  canvas->SetActive(true);
+  const int w = window_->pixelWidth();
+
+  const Text* title = game_.engine().Find("Canvas/MainMenu/Title")->GetComponent<Text>();
+  EXPECT_GT(Differs(frame, background, w, window_->PixelRect(*title)), 0.02) << "the title is not drawn";
+  const std::vector<Button*> buttons = game_.engine().Find("Canvas/MainMenu")->GetComponentsInChildren<Button>();
+  ASSERT_GE(buttons.size(), 10u);
+  for (const Button* b : buttons)
+    EXPECT_GT(Differs(frame, background, w, window_->PixelRect(*b)), 0.5) << b->gameObject().Path();
+}
+
+TEST_F(WindowMenuTest, ClickAtPlayOpensTheModeScreen) {
+  ASSERT_TRUE(Shown("Canvas/MainMenu"));
+  Click("Canvas/MainMenu/PlayButton");
+  EXPECT_TRUE(Shown("Canvas/ModeSelection"));
+  EXPECT_FALSE(Shown("Canvas/MainMenu"));
+  // A click on empty canvas does nothing; Escape is the back key.
+  window_->PushClick(4, static_cast<float>(window_->pixelHeight()) / 2);
+  Frames(2);
+  EXPECT_TRUE(Shown("Canvas/ModeSelection"));
+  window_->PushKey(SDLK_ESCAPE, true);
+  window_->PushKey(SDLK_ESCAPE, false);
+  Frames(2);
+  EXPECT_TRUE(Shown("Canvas/MainMenu"));
+}
+
+TEST_F(WindowMenuTest, ClicksThroughTheGarageStartTheLevel) {
+  Click("Canvas/MainMenu/PlayButton");
+  Click("Canvas/ModeSelection/LevelsButton");
+  ASSERT_TRUE(Shown("Canvas/EnvironmentSelection"));
+  Click("Canvas/EnvironmentSelection/Environments/Environment1");
+  // The environment's loading notice covers the screen: a click on a level under it is taken
+  // by the popup, and the back key closes it.
+  Click("Canvas/EnvironmentSelection/LevelGrid/Level1");
+  EXPECT_FALSE(Shown("Canvas/Garage"));
+  window_->PushKey(SDLK_ESCAPE, true);
+  Frames(2);
+  Click("Canvas/EnvironmentSelection/LevelGrid/Level1");
+  ASSERT_TRUE(Shown("Canvas/Garage"));
+  Click("Canvas/Garage/StartButton");
+  Frames(30);
+  const std::string& scene = game_.engine().activeSceneName();
+  if (scene == "UIScene") {
+    // Until the level scene is built, the start ends on the loading notice with the request made.
+    EXPECT_EQ(game_.State()["menu"]["popup"], "LOADING");
+  } else {
+    EXPECT_NE(scene, "UIScene");
+  }
+}
+
+TEST_F(WindowMenuTest, LayoutKeepsTheCornersAndScalesWithTheWindow) {
+  for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1600, 720}, std::pair{960, 720}}) {
+    Open(w, h);
+    ASSERT_EQ(window_->pixelWidth(), w);
+    const float scale = window_->canvas().scale;
+    EXPECT_FLOAT_EQ(scale, std::min(w / 1280.0f, h / 720.0f));
+    const Rect play = window_->PixelRect(*game_.engine().Find("Canvas/MainMenu/PlayButton")->GetComponent<Button>());
+    EXPECT_NEAR(play.x + play.width, w - 24 * scale, 1) << w << "x" << h;  // the bottom-right corner
+    EXPECT_NEAR(play.y + play.height, h - 24 * scale, 1);
+    const Rect settings =
+        window_->PixelRect(*game_.engine().Find("Canvas/MainMenu/SettingsButton")->GetComponent<Button>());
+    EXPECT_NEAR(settings.x, 24 * scale, 1);  // the bottom-left corner
+    Click("Canvas/MainMenu/SettingsButton");
+    EXPECT_TRUE(Shown("Canvas/SettingsPopup")) << w << "x" << h;
+    Click("Canvas/SettingsPopup/CloseButton");
+    EXPECT_FALSE(Shown("Canvas/SettingsPopup"));
+  }
+}
+
+// Through the binary: the screenshot option writes a PNG of the window's size.
+TEST(WindowBinaryTest, ScreenshotWritesAPngOfTheWindow) {
+  if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display";
+  TempDir dir;
+  const std::string png = dir.path() + "/menu.png";
+  const HostRun run =
+      RunHostBinary("--data-dir " + dir.path() + "/data --screenshot " + png + " --frames 3 --size 640x360");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream in(png, std::ios::binary);
+  std::vector<unsigned char> head(24);
+  in.read(reinterpret_cast<char*>(head.data()), 24);
+  ASSERT_TRUE(in) << "no PNG written";
+  EXPECT_EQ(std::string(head.begin() + 1, head.begin() + 4), "PNG");
+  auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+  EXPECT_EQ(be32(16), 640);
+  EXPECT_EQ(be32(20), 360);
+}
+
+// A shell command's standard output and error, with its exit code appended as "exit=N".
+std::string RunShell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1; echo exit=$?").c_str(), "r");
+  if (!pipe) return out;
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  pclose(pipe);
+  return out;
+}
+
+// Without a display (this test clears it), the window says why in one line and the run
+// goes on in the terminal host.
+TEST(WindowBinaryTest, WithoutADisplayTheRunFallsBackWithTheReason) {
+  TempDir dir;
+  const std::string host = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + VG_HOST_BINARY + " --data-dir " +
+                           dir.path();
+  std::string out = RunShell(host + " --window < /dev/null");
+  EXPECT_NE(out.find("vertigrade: no window: no usable display"), std::string::npos) << out;
+  EXPECT_NE(out.find("; using the terminal host\nexit=0"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace vg::test
