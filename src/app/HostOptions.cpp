@@ -15,6 +15,8 @@ const char* HostUsage() {
          "  --content FILE     authored game content to use instead of the built-in one\n"
          "  --ads KEY=VALUE    ad network setting (repeatable), e.g. --ads interstitial=fill\n"
          "  --scene NAME       start in this scene instead of the menu ('demo' shows the engine demo)\n"
+         "  --level ENV:N      start level N of environment ENV at once (as the menus would)\n"
+         "  --free-drive ENV   start free drive in environment ENV at once\n"
          "  --fps N            frames per second (default 60)\n"
          "  --verbose          print information lines of the log too\n"
          "  --headless         the terminal host, even when a display is present\n"
@@ -67,6 +69,15 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
       o.ads.push_back(v);
     } else if (a == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return {std::nullopt, "--scene needs a scene name"};
+    } else if (a == "--level") {
+      const auto colon = value(v) ? v.find(':') : std::string::npos;
+      if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), o.runEnvironment) ||
+          !ParseNumber(v.substr(colon + 1), o.runLevel) || o.runEnvironment < 1 || o.runLevel < 1)
+        return {std::nullopt, "--level needs ENV:N, two whole numbers from 1 (e.g. --level 1:3)"};
+    } else if (a == "--free-drive") {
+      if (!value(v) || !ParseNumber(v, o.runEnvironment) || o.runEnvironment < 1)
+        return {std::nullopt, "--free-drive needs an environment number from 1"};
+      o.runLevel = 0;
     } else if (a == "--fps") {
       int fps = 0;
       if (!value(v) || !ParseNumber(v, fps) || fps < 1 || fps > 1000)

@@ -15,6 +15,10 @@ struct HostOptions {
   std::string contentFile;    // empty: the built-in content
   std::vector<std::string> ads;  // ad network settings, "key=value"
   std::string scene;          // start scene override (e.g. "demo")
+  // Start a run at once, through the menus: a level (--level ENV:N) or free drive
+  // (--free-drive ENV). 0 when not asked for.
+  int runEnvironment = 0;
+  int runLevel = 0;  // 0 with an environment: free drive
   double frameSeconds = 1.0 / 60.0;
   bool verbose = false;       // also print information lines of the log
   // Window host.

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "app/Expectation.h"
+#include "app/LevelCommands.h"
 #include "app/VehicleCommands.h"
 #include "app/VehicleLabScene.h"
 #include "platform/engine/Log.h"
@@ -70,6 +71,8 @@ CommandOutcome ScriptRunner::Execute(std::string_view raw) {
     if (!e.empty()) return fail(e);
     if (cmd == "press") host_.Frames(1);
   } else if (std::string e; RunVehicleLabCommand(host_.engine(), cmd, arg, e)) {
+    if (!e.empty()) return fail(e);
+  } else if (std::string e; RunLevelCommand(host_.engine(), cmd, arg, e)) {
     if (!e.empty()) return fail(e);
   } else {
     return fail("unknown command '" + std::string(cmd) + "'");

@@ -36,13 +36,14 @@ TEST(ProgressionScriptTest, FreshProfileBuysUpgradesUnlocksAndSavesExactlyWhenIt
   const HostRun run = RunHostBinary("--data-dir " + (dir / "data") + " --content " + (dir / "content.json") + " --script " +
                             std::string(VG_SOURCE_DIR) + "/tests/scripts/progression.vgs");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  // Environment 1, the garage's start and environment 2 each asked for the unbuilt level scene.
-  EXPECT_EQ(Occurrences(run.output, "Scene 'Car_Stunt_Levels' couldn't be loaded"), 3u) << run.output;
+  // Environment 1, the garage's start and environment 2 each loaded the level scene.
+  EXPECT_EQ(Occurrences(run.output, "couldn't be loaded"), 0u) << run.output;
 
   // The script ends with a state line: the profile in memory.
-  const auto lastLine = run.output.rfind("\n{");
+  const auto newline = run.output.rfind("\n{");
+  const auto lastLine = newline != std::string::npos ? newline + 1 : run.output.rfind('{', 0);
   ASSERT_NE(lastLine, std::string::npos) << run.output;
-  const nlohmann::json state = nlohmann::json::parse(run.output.substr(lastLine + 1));
+  const nlohmann::json state = nlohmann::json::parse(run.output.substr(lastLine));
   const nlohmann::json& memory = state["profile"];
 
   const auto decoded = ProfileCodec::decode(ReadBytes(dir / "data/GameState.Gd"));
@@ -67,7 +68,9 @@ TEST(ProgressionScriptTest, FreshProfileBuysUpgradesUnlocksAndSavesExactlyWhenIt
   EXPECT_EQ(saved.CurrentEnvironment, 2);
   EXPECT_EQ(memory["PlayerGold"], saved.PlayerGold);
   EXPECT_EQ(memory["LastUnlockedLevel"], saved.LastUnlockedLevel);
-  EXPECT_EQ(state["profileSaves"], 8);
+  // Each return to the menus makes a new profile store; the last one saved once (the video unlock).
+  EXPECT_EQ(state["profileSaves"], 1);
+  EXPECT_EQ(state["scene"], "Car_Stunt_Levels");
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "app/window/WindowHost.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Renderer.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/GameHarness.h"
@@ -126,24 +129,12 @@ TEST_F(WindowMenuTest, ClicksThroughTheGarageStartTheLevel) {
   Click("Canvas/MainMenu/PlayButton");
   Click("Canvas/ModeSelection/LevelsButton");
   ASSERT_TRUE(Shown("Canvas/EnvironmentSelection"));
-  Click("Canvas/EnvironmentSelection/Environments/Environment1");
-  // The environment's loading notice covers the screen: a click on a level under it is taken
-  // by the popup, and the back key closes it.
-  Click("Canvas/EnvironmentSelection/LevelGrid/Level1");
-  EXPECT_FALSE(Shown("Canvas/Garage"));
-  window_->PushKey(SDLK_ESCAPE, true);
-  Frames(2);
+  // (An environment button loads its level scene at once; the level grid goes through the garage.)
   Click("Canvas/EnvironmentSelection/LevelGrid/Level1");
   ASSERT_TRUE(Shown("Canvas/Garage"));
   Click("Canvas/Garage/StartButton");
   Frames(30);
-  const std::string& scene = game_.engine().activeSceneName();
-  if (scene == "UIScene") {
-    // Until the level scene is built, the start ends on the loading notice with the request made.
-    EXPECT_EQ(game_.State()["menu"]["popup"], "LOADING");
-  } else {
-    EXPECT_NE(scene, "UIScene");
-  }
+  EXPECT_EQ(game_.engine().activeSceneName(), "Car_Stunt_Levels");
 }
 
 TEST_F(WindowMenuTest, LayoutKeepsTheCornersAndScalesWithTheWindow) {
@@ -163,6 +154,52 @@ TEST_F(WindowMenuTest, LayoutKeepsTheCornersAndScalesWithTheWindow) {
     Click("Canvas/SettingsPopup/CloseButton");
     EXPECT_FALSE(Shown("Canvas/SettingsPopup"));
   }
+}
+
+// The 3D scene: a ground and a ramp seen through the main camera fill the lower part of the
+// frame with lit, shaded faces; a box behind the camera is not drawn.
+TEST_F(WindowMenuTest, BoxesAreDrawnThroughTheMainCamera) {
+  game_.engine().RegisterScene("boxes", [](Engine& e) {
+    GameObject& ground = e.CreateObject("Ground");
+    ground.AddComponent<BoxCollider>().size = {200, 1, 200};
+    ground.AddComponent<Renderer>().material = "ground";
+    GameObject& ramp = e.CreateObject("Ramp");
+    ramp.SetPosition({0, 1, 12});
+    ramp.SetRotation(Quaternion::Euler(-15, 30, 0));
+    ramp.AddComponent<BoxCollider>().size = {4, 1, 8};
+    ramp.AddComponent<Renderer>().material = "deck";
+    GameObject& other = e.CreateObject("OtherCamera");
+    other.SetPosition({0, 50, -40});
+    other.AddComponent<Camera>();  // not the main camera: not the one that draws
+    GameObject& cam = e.CreateObject("Main");
+    cam.tag = "MainCamera";
+    cam.SetPosition({0, 4, -6});
+    cam.SetRotation(Quaternion::Euler(15, 0, 0));
+    cam.AddComponent<Camera>();
+  });
+  game_.engine().LoadScene("boxes");
+  Frames(2);
+  if (const char* dir = std::getenv("VG_TEST_SCREENSHOTS")) window_->Screenshot(std::string(dir) + "/boxes.png");
+  const std::vector<std::uint8_t> frame = window_->ReadPixels();
+  const int w = window_->pixelWidth(), h = window_->pixelHeight();
+  auto at = [&](int x, int y) { return &frame[(static_cast<std::size_t>(y) * w + x) * 4]; };
+  // The sky above the horizon, the ground below it, the ramp beyond the camera's feet.
+  const std::uint8_t* sky = at(w / 2, 2);
+  const std::uint8_t* ground = at(w / 8, h - 4);
+  int differ = 0;
+  for (int c = 0; c < 3; ++c) differ += std::abs(sky[c] - ground[c]);
+  EXPECT_GT(differ, 60) << "the ground is not drawn";
+  int lower = 0, total = 0;
+  for (int y = h / 2 + h / 10; y < h; y += 4)
+    for (int x = 0; x < w; x += 4, ++total) {
+      const std::uint8_t* p = at(x, y);
+      lower += std::abs(p[0] - sky[0]) + std::abs(p[1] - sky[1]) + std::abs(p[2] - sky[2]) > 30;
+    }
+  EXPECT_GT(lower, total * 9 / 10) << "the ground fills the lower half";
+  const std::uint8_t* rampPixel = at(w / 2, h * 2 / 5);
+  int rampDiff = 0;
+  for (int c = 0; c < 3; ++c) rampDiff += std::abs(rampPixel[c] - ground[c]);
+  EXPECT_GT(rampDiff, 30) << "the ramp stands out from the ground";
 }
 
 // Through the binary: the screenshot option writes a PNG of the window's size.

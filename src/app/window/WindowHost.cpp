@@ -8,6 +8,7 @@
 #include <optional>
 #include <cstdlib>
 
+#include "app/window/BodyPoseHistory.h"
 #include "app/window/PngWriter.h"
 
 namespace vg {
@@ -81,6 +82,8 @@ std::unique_ptr<WindowHost> WindowHost::Open(Engine& engine, const WindowSetting
       whyNot = error;
       return nullptr;
     }
+  // After the physics module the game installed, so it records the poses each step wrote.
+  if (!engine.GetModule<BodyPoseHistory>()) engine.AddModule<BodyPoseHistory>();
   host->UpdateSize();
   host->lastCounter_ = SDL_GetPerformanceCounter();
   host->CheckGl();
@@ -221,6 +224,8 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       toCanvas(e.motion.x, e.motion.y, hoverX_, hoverY_);
+      // A held press drags (the on-screen wheel reads where the finger is).
+      if (e.motion.state & SDL_BUTTON_LMASK) engine_.input().QueuePointer(hoverX_, hoverY_, true);
       pointer_.Move(hoverX_, hoverY_);
       break;
     case SDL_KEYDOWN:
@@ -289,11 +294,20 @@ void WindowHost::Render() {
   glClearColor(0.04f, 0.07f, 0.13f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Drawing& d = *drawing_;
-  const bool world = d.scene.Draw(engine_, pixelWidth_, pixelHeight_);
-  d.ui.Begin(pixelWidth_, pixelHeight_);
-  if (!world)
-    d.ui.Gradient({0, 0, static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)}, Color::Rgb(0x1e3c72),
-                 Color::Rgb(0x0b1a33));
+  const Rect whole{0, 0, static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)};
+  if (d.scene.Prepare(engine_, engine_.GetModule<BodyPoseHistory>())) {
+    Color top, horizon;
+    d.scene.SkyColors(top, horizon);
+    d.ui.Begin(pixelWidth_, pixelHeight_);
+    d.ui.Gradient(whole, top, horizon);
+    d.ui.End();
+    d.scene.Draw(pixelWidth_, pixelHeight_);
+    d.ui.Begin(pixelWidth_, pixelHeight_);
+  } else {
+    // The menus' backdrop.
+    d.ui.Begin(pixelWidth_, pixelHeight_);
+    d.ui.Gradient(whole, Color::Rgb(0x1e3c72), Color::Rgb(0x0b1a33));
+  }
   d.painter.Draw(order_, canvas_, pointer_.pressed(), hoverX_, hoverY_);
   d.ui.End();
   d.text.EndFrame();
