@@ -6,6 +6,7 @@
 
 #include "app/DemoScene.h"
 #include "app/GameState.h"
+#include "app/PhysicsLab.h"
 #include "app/LevelShortcut.h"
 #include "app/VehicleLabScene.h"
 #include "content/ContentLoader.h"
@@ -46,6 +47,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
     return result;
   }
   auto content = std::make_shared<const GameContent>(std::move(*loaded.content));
+  engine.layers() = content->layers;
   if (std::string adError = ConfigureAdServices(*content, options.ads, options.seed); !adError.empty()) {
     result.ok = false;
     result.error = EscapeForLog(adError);  // keys and values from the command line or the content
@@ -72,12 +74,19 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
     LevelShortcut::Install(engine, options.runLevel > 0 ? MConstants::GAME_MODES::LEVEL : MConstants::GAME_MODES::FREE,
                            options.runEnvironment, options.runLevel);
   }
-  if (!engine.GetModule<PhysicsModule>()) engine.AddModule<PhysicsModule>(engine);
+  if (!engine.GetModule<PhysicsModule>()) {
+    PhysicsModule& physics = engine.AddModule<PhysicsModule>(engine);
+    if (options.verbose)
+      physics.SetStepObserver([&engine](std::int64_t step, std::uint64_t hash) {
+        engine.log().Info("physics step " + std::to_string(step) + " hash " + std::to_string(hash));
+      });
+  }
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
   RegisterUIScene(engine, content);
   RegisterLevelScene(engine, content);
   SenstivityController::copyTo = [](float v) { HudMenuManager::sensitivity = v; };
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
+  engine.RegisterScene(kPhysicsLabSceneName, BuildPhysicsLab);
   RegisterVehicleLabScene(engine, content);
   if (!engine.HasScene(result.startScene)) {
     result.ok = false;

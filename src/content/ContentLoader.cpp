@@ -129,6 +129,35 @@ void ReadAds(const ContentNode& n, nlohmann::json& ads) {
   ads = *n.raw();
 }
 
+// "layers": the names replace the engine's defaults; every listed pair stops colliding.
+void ReadLayers(const ContentNode& n, Layers& layers) {
+  Layers read;
+  for (int i = 0; i < Layers::kCount; ++i) read.Define(i, "");
+  for (const ContentNode& e : n["names"].Elements(0, Layers::kCount)) {
+    const int layer = e["layer"].Int(0, Layers::kCount - 1);
+    const std::string name = e["name"].String(64);
+    if (!e["layer"].exists() || name.empty()) continue;
+    if (!read.LayerToName(layer).empty())
+      e["layer"].Fail("layer " + std::to_string(layer) + " is named twice");
+    else if (read.NameToLayer(name) >= 0)
+      e["name"].Fail("the name \"" + name + "\" is given to two layers");
+    else
+      read.Define(layer, name);
+  }
+  for (const ContentNode& pair : n["ignoredCollisions"].Elements(0, 1024)) {
+    const std::vector<ContentNode> both = pair.Elements(2, 2);
+    if (both.size() != 2) continue;
+    int ends[2];
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = both[static_cast<std::size_t>(i)].String(64);
+      ends[i] = read.NameToLayer(name);
+      if (ends[i] < 0 && !name.empty())
+        both[static_cast<std::size_t>(i)].Fail("no layer is named \"" + name + "\" in layers.names");
+    }
+    if (ends[0] >= 0 && ends[1] >= 0) read.SetCollides(ends[0], ends[1], false);
+  }
+  layers = read;
+}
 
 // Rules between sections.
 void CrossCheck(const ContentNode& root, const GameContent& c) {
@@ -180,6 +209,7 @@ ContentResult LoadContent(std::string_view text) {
   ReadLevels(root["levels"], content.levels);
   ReadVehicles(root["vehicles"], content.vehicles);
   ReadAds(root.Optional("ads"), content.ads);
+  if (const ContentNode layers = root.Optional("layers"); layers.exists()) ReadLayers(layers, content.layers);
   if (const ContentNode tracks = root.Optional("tracks"); tracks.exists()) ReadTracks(tracks, content.tracks);
   CrossCheck(root, content);
   ValidateTracks(root, content);

@@ -117,14 +117,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
 
 // ---- services --------------------------------------------------------------
 
-Random Engine::DeriveRandomStream(std::string_view name) const {
-  // FNV-1a over the seed's bytes and the name: stable across platforms and runs.
-  std::uint32_t h = 2166136261u;
-  const auto mix = [&h](std::uint8_t byte) { h = (h ^ byte) * 16777619u; };
-  for (int i = 0; i < 4; ++i) mix(static_cast<std::uint8_t>(seed_ >> (8 * i)));
-  for (char ch : name) mix(static_cast<std::uint8_t>(ch));
-  return Random(h);
-}
+Random Engine::DeriveRandomStream(std::string_view name) const { return Random::Derived(seed_, name); }
 
 void Engine::SetPersistentDataPath(std::string path) { dataPath_ = WithoutTrailingSeparator(std::move(path)); }
 

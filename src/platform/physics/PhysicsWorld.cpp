@@ -91,66 +91,23 @@ class PhysicsWorld::Filter : public btOverlapFilterCallback {
 
 // ---- query callbacks -------------------------------------------------------------------
 
-// Closest ray hit; filters per collider (a body's parts may sit on different layers).
-struct PhysicsWorld::RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(const PhysicsWorld& w, std::uint32_t mask, bool triggers) : w_(w), mask_(mask), triggers_(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return w_.Usable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_, excludeBody, -1);
+// Walks the broadphase along a ray and hands every candidate object to the caller.
+struct PhysicsWorld::BroadphaseRay : btBroadphaseRayCallback {
+  BroadphaseRay(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& out) : out_(out) {
+    btVector3 dir = to - from;
+    const float len = dir.length();
+    dir = len > 0 ? dir / len : btVector3(0, -1, 0);
+    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+    m_signs[0] = m_rayDirectionInverse[0] < 0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0;
+    m_lambda_max = len;
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    const int s = w_.ColliderOfHit(r.m_collisionObject, child);
-    if (s < 0 || !w_.HitAllowed(s, mask_, triggers_) || r.m_hitFraction >= m_closestHitFraction)
-      return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    slot = s;
-    normal = normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    point.setInterpolate3(m_rayFromWorld, m_rayToWorld, r.m_hitFraction);
-    return r.m_hitFraction;
+  bool process(const btBroadphaseProxy* proxy) override {
+    out_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
   }
-  const PhysicsWorld& w_;
-  std::uint32_t mask_;
-  bool triggers_;
-  int excludeBody = -1;
-  int slot = -1;
-  btVector3 normal{0, 0, 0}, point{0, 0, 0};
-  btVector3 m_rayFromWorld, m_rayToWorld;
-};
-
-struct PhysicsWorld::AllRayCallback : btCollisionWorld::RayResultCallback {
-  AllRayCallback(const PhysicsWorld& w, std::uint32_t mask, bool triggers, std::vector<RaycastHit>& hits,
-                 btVector3 from, btVector3 to, float length)
-      : w_(w), mask_(mask), triggers_(triggers), hits_(hits), from_(from), to_(to), length_(length) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return w_.Usable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_, -1, -1);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    const int s = w_.ColliderOfHit(r.m_collisionObject, child);
-    if (s < 0 || !w_.HitAllowed(s, mask_, triggers_)) return m_closestHitFraction;
-    const btVector3 n =
-        normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    btVector3 p;
-    p.setInterpolate3(from_, to_, r.m_hitFraction);
-    RaycastHit hit;
-    w_.FillHit(s, p, n, r.m_hitFraction * length_, hit);
-    // One hit per collider: the nearest (a mesh reports every triangle it crosses).
-    for (RaycastHit& h : hits_)
-      if (h.collider == hit.collider) {
-        if (hit.distance < h.distance) h = hit;
-        return m_closestHitFraction;
-      }
-    hits_.push_back(hit);
-    m_collisionObject = r.m_collisionObject;
-    return m_closestHitFraction;
-  }
-  const PhysicsWorld& w_;
-  std::uint32_t mask_;
-  bool triggers_;
-  std::vector<RaycastHit>& hits_;
-  btVector3 from_, to_;
-  float length_;
+  std::vector<const btCollisionObject*>& out_;
 };
 
 // Closest convex sweep hit. Hits the sweep starts in, or that it moves away from, are
@@ -196,6 +153,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   pairs_.reserve(128);
   previous_.reserve(128);
   events_.reserve(128);
+  candidates_.reserve(64);
+  pushes_.reserve(8);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -1007,6 +966,20 @@ void PhysicsWorld::WriteBack() {
 }
 
 void PhysicsWorld::RunWheels(BodyRec& b, float dt) {
+  pushes_.clear();
+  WheelForces(b, dt);
+  btRigidBody& body = *b.body;
+  for (const WheelPush& p : pushes_) {
+    body.applyImpulse(p.suspension, p.at);
+    body.applyImpulse(p.tyre, p.tyreAt);
+    if (p.ground) {
+      p.ground->applyImpulse(-(p.suspension + p.tyre), p.groundAt - p.ground->getWorldTransform().getOrigin());
+      p.ground->activate(true);
+    }
+  }
+}
+
+void PhysicsWorld::WheelForces(BodyRec& b, float dt) {
   btRigidBody& body = *b.body;
   Rigidbody& rb = *b.rb;
   const btTransform& t = body.getWorldTransform();
@@ -1034,11 +1007,11 @@ void PhysicsWorld::RunWheels(BodyRec& b, float dt) {
     const float length = travel + radius;
     const btVector3 from = Bt(hard), to = Bt(hard - up * length);
 
-    RayCallback ray(*this, layerRows_[static_cast<std::size_t>(std::clamp(wo.layer, 0, 31))], false);
-    ray.excludeBody = b.info.slot;
-    ray.m_rayFromWorld = from;
-    ray.m_rayToWorld = to;
-    world_->rayTest(from, to, ray);
+    int groundSlot = -1;
+    float fraction = 1;
+    btVector3 groundNormal(0, 1, 0);
+    Closest(from, to, layerRows_[static_cast<std::size_t>(std::clamp(wo.layer, 0, 31))], false, b.info.slot,
+            groundSlot, fraction, groundNormal);
 
     WheelModel::Input in;
     in.omega = w.omega_;
@@ -1054,29 +1027,30 @@ void PhysicsWorld::RunWheels(BodyRec& b, float dt) {
     w.sprungMass_ = sprung;
     const float before = w.compression_;
     const bool wasGrounded = w.grounded_;
-    if (ray.slot < 0) {
+    if (groundSlot < 0) {
       w.grounded_ = false;
       w.compression_ = 0;
       w.hit_ = WheelHit{};
       const WheelModel::Output out = WheelModel::Solve(in);
       w.omega_ = out.omega;
     } else {
-      const float dist = ray.m_closestHitFraction * length;
+      const float dist = fraction * length;
       const float extension = std::clamp(dist - radius, 0.0f, travel);
       const float x = travel - extension;
       const float target = std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
       const float speed = wasGrounded ? (x - before) / dt : 0.0f;
       float load = sprung * g + w.suspensionSpring.spring * (x - target) + w.suspensionSpring.damper * speed;
       if (!std::isfinite(load) || load < 0) load = 0;
-      const Vector3 n = Vg(ray.normal).normalized();
-      const Vector3 p = Vg(ray.point);
+      const Vector3 n = Vg(groundNormal).normalized();
+      const Vector3 p = Vg(from.lerp(to, fraction));
       const Vector3 heading = q * (Quaternion::AngleAxis(w.steerAngle, Vector3::up()) * Vector3::forward());
       Vector3 fwd = (heading - n * Vector3::Dot(heading, n)).normalized();
       if (fwd == Vector3::zero()) fwd = q * Vector3::forward();
       const Vector3 side = Vector3::Cross(n, fwd);
       const btVector3 rel = Bt(p) - t.getOrigin();
       Vector3 v = Vg(body.getVelocityInLocalPoint(rel));
-      const btCollisionObject* groundObject = ray.m_collisionObject;
+      const ColliderRec& gr = colliders_[groundSlot];
+      const btCollisionObject* groundObject = gr.object ? gr.object.get() : (gr.body >= 0 ? bodies_[gr.body].body.get() : nullptr);
       const btRigidBody* ground = btRigidBody::upcast(groundObject);
       const auto* groundInfo = groundObject ? static_cast<const ObjectInfo*>(groundObject->getUserPointer()) : nullptr;
       const bool dynamicGround = ground && groundInfo && groundInfo->dynamic;
@@ -1096,19 +1070,17 @@ void PhysicsWorld::RunWheels(BodyRec& b, float dt) {
       w.hit_.force = load;
       w.hit_.forwardSlip = out.forwardSlip;
       w.hit_.sidewaysSlip = out.sidewaysSlip;
-      w.hit_.collider = colliders_[ray.slot].c;
+      w.hit_.collider = colliders_[groundSlot].c;
       if (b.info.dynamic) {
-        const btVector3 suspension = Bt(n * (load * dt));
-        const btVector3 tyre = Bt((fwd * out.fx + side * out.fy) * dt);
-        const btVector3 tyreRel = rel + Bt(n * w.forceAppPointDistance);
-        body.applyImpulse(suspension, rel);
-        body.applyImpulse(tyre, tyreRel);
-        if (dynamicGround) {
-          auto* g2 = const_cast<btRigidBody*>(ground);
-          const btVector3 grel = Bt(p) - g2->getWorldTransform().getOrigin();
-          g2->applyImpulse(-(suspension + tyre), grel);
-          g2->activate(true);
-        }
+        // Applied once every wheel has read the body's velocity: no wheel sees another's push.
+        WheelPush push;
+        push.suspension = Bt(n * (load * dt));
+        push.tyre = Bt((fwd * out.fx + side * out.fy) * dt);
+        push.at = rel;
+        push.tyreAt = rel + Bt(n * w.forceAppPointDistance);
+        push.ground = dynamicGround ? const_cast<btRigidBody*>(ground) : nullptr;
+        push.groundAt = Bt(p);
+        pushes_.push_back(push);
       }
     }
     w.rpm_ = w.omega_ * 60.0f / (2.0f * std::numbers::pi_v<float>);
@@ -1391,6 +1363,99 @@ bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction t) const {
   return t == QueryTriggerInteraction::Collide || (t == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
 }
 
+template <class Visit>
+void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
+                           int excludeBody, Visit&& visit) const {
+  candidates_.clear();
+  BroadphaseRay ray(from, to, candidates_);
+  broadphase_->rayTest(from, to, ray);
+  for (const btCollisionObject* o : candidates_) {
+    if (!Usable(o, mask, triggers, excludeBody, -1)) continue;
+    const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+    float f;
+    btVector3 n;
+    if (info->kind == Kind::Collider) {
+      if (RayShape(info->slot, o->getWorldTransform(), from, to, f, n)) visit(info->slot, f, n);
+      continue;
+    }
+    const BodyRec& b = bodies_[info->slot];
+    for (int s : b.children)
+      if (HitAllowed(s, mask, triggers) && RayShape(s, o->getWorldTransform() * colliders_[s].local, from, to, f, n))
+        visit(s, f, n);
+  }
+}
+
+bool PhysicsWorld::RayShape(int slot, const btTransform& t, const btVector3& from, const btVector3& to,
+                            float& fraction, btVector3& normal) const {
+  const ColliderRec& r = colliders_[slot];
+  if (!r.bt) return false;
+  if (r.shape == Shape::Box) {
+    // Slabs in the box's frame; a ray that starts inside hits nothing.
+    const btVector3 h = static_cast<const btBoxShape&>(*r.bt).getHalfExtentsWithMargin();
+    const btVector3 o = t.invXform(from);
+    const btVector3 d = t.invXform(to) - o;
+    float enter = 0, leave = 1;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d[i]) < 1e-12f) {
+        if (o[i] < -h[i] || o[i] > h[i]) return false;
+        continue;
+      }
+      float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+      float s = -1;
+      if (t0 > t1) std::swap(t0, t1), s = 1;
+      if (t0 > enter) enter = t0, axis = i, sign = s;
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // started inside
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    fraction = enter;
+    normal = t.getBasis() * n;
+    return true;
+  }
+  if (r.shape == Shape::Sphere) {
+    const float radius = static_cast<const btSphereShape&>(*r.bt).getRadius();
+    const btVector3 o = from - t.getOrigin();
+    const btVector3 d = to - from;
+    const float a = d.length2();
+    const float b = o.dot(d);
+    const float c = o.length2() - radius * radius;
+    if (c <= 0 || a <= 0) return false;  // started inside
+    const float disc = b * b - a * c;
+    if (disc < 0) return false;
+    const float f = (-b - std::sqrt(disc)) / a;
+    if (f < 0 || f > 1) return false;
+    fraction = f;
+    normal = (o + d * f).normalized();
+    return true;
+  }
+  // Capsules and meshes: Bullet's own test against this one shape.
+  btCollisionWorld::ClosestRayResultCallback cb(from, to);
+  const btCollisionObject* owner = r.object ? r.object.get() : bodies_[r.body].body.get();
+  btTransform ft = btTransform::getIdentity(), tt = btTransform::getIdentity();
+  ft.setOrigin(from);
+  tt.setOrigin(to);
+  btCollisionObjectWrapper wrap(nullptr, r.bt.get(), owner, t, -1, -1);
+  btCollisionWorld::rayTestSingleInternal(ft, tt, &wrap, cb);
+  if (!cb.hasHit()) return false;
+  fraction = cb.m_closestHitFraction;
+  normal = cb.m_hitNormalWorld;
+  return true;
+}
+
+bool PhysicsWorld::Closest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
+                           int excludeBody, int& slot, float& fraction, btVector3& normal) const {
+  slot = -1;
+  fraction = 2;
+  CastRay(from, to, mask, triggers, excludeBody, [&](int s, float f, const btVector3& n) {
+    if (f < fraction || (f == fraction && s < slot)) slot = s, fraction = f, normal = n;
+  });
+  return slot >= 0;
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
                            std::uint32_t mask, QueryTriggerInteraction triggers) {
   const Vector3 dir = direction.normalized();
@@ -1398,12 +1463,11 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   if (structureDirty_) Restructure();
   const float length = std::min(maxDistance, kMaxRay);
   const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
-  RayCallback cb(*this, mask, HitsTriggers(triggers));
-  cb.m_rayFromWorld = from;
-  cb.m_rayToWorld = to;
-  world_->rayTest(from, to, cb);
-  if (cb.slot < 0) return false;
-  if (hit) FillHit(cb.slot, cb.point, cb.normal, cb.m_closestHitFraction * length, *hit);
+  int slot;
+  float f;
+  btVector3 n;
+  if (!Closest(from, to, mask, HitsTriggers(triggers), -1, slot, f, n)) return false;
+  if (hit) FillHit(slot, from.lerp(to, f), n, f * length, *hit);
   return true;
 }
 
@@ -1415,8 +1479,11 @@ int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<Rayc
   if (structureDirty_) Restructure();
   const float length = std::min(maxDistance, kMaxRay);
   const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
-  AllRayCallback cb(*this, mask, HitsTriggers(triggers), hits, from, to, length);
-  world_->rayTest(from, to, cb);
+  CastRay(from, to, mask, HitsTriggers(triggers), -1, [&](int s, float f, const btVector3& n) {
+    RaycastHit h;
+    FillHit(s, from.lerp(to, f), n, f * length, h);
+    hits.push_back(h);
+  });
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return static_cast<int>(hits.size());
 }
@@ -1438,8 +1505,9 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
   return true;
 }
 
-bool PhysicsWorld::Closest(const btConvexShape& shape, const btTransform& from, const btTransform& to,
-                           int excludeCollider, std::uint32_t mask, float& fraction, btVector3& normal) {
+bool PhysicsWorld::ClosestSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                                int excludeCollider, std::uint32_t mask, float& fraction, btVector3& normal,
+                                btVector3& point) {
   btVector3 d = to.getOrigin() - from.getOrigin();
   if (d.length2() < 1e-12f) {
     fraction = 1;
@@ -1450,6 +1518,7 @@ bool PhysicsWorld::Closest(const btConvexShape& shape, const btTransform& from, 
   world_->convexSweepTest(&shape, from, to, cb);
   fraction = cb.slot < 0 ? 1.0f : cb.m_closestHitFraction;
   normal = cb.normal;
+  point = cb.point;
   return cb.slot >= 0;
 }
 
@@ -1478,6 +1547,8 @@ CollisionFlags PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
   const Vector3 start = o.TransformPoint(cc.center);
   Vector3 pos = start;
   CollisionFlags flags = CollisionFlags::None;
+  const float halfHeight = std::max(cc.height, 2 * cc.radius) * 0.5f;
+  btVector3 hitPoint;
   const auto sweep = [&](Vector3 delta, btVector3& n) {
     // Moves as far as it can along delta, stopping skin short of what it hits.
     const float len = delta.magnitude();
@@ -1485,7 +1556,7 @@ CollisionFlags PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     float f = 1;
     const btTransform from(btQuaternion::getIdentity(), Bt(pos));
     const btTransform to(btQuaternion::getIdentity(), Bt(pos + delta));
-    const bool hit = Closest(shape, from, to, slot, mask, f, n);
+    const bool hit = ClosestSweep(shape, from, to, slot, mask, f, n, hitPoint);
     if (!hit) {
       pos += delta;
       return false;
@@ -1495,51 +1566,50 @@ CollisionFlags PhysicsWorld::Move(CharacterController& cc, Vector3 motion) {
     return true;
   };
 
-  if (motion.magnitude() >= cc.minMoveDistance) {
-    const Vector3 horizontal{motion.x, 0, motion.z};
-    const bool walking = horizontal.magnitude() > 1e-6f;
+  // One attempt: up (the motion's rise, plus the step height when walking), across with
+  // sliding, down again. False when it ends standing on something higher than a step.
+  const auto attempt = [&](float stepHeight) {
+    pos = start;
+    flags = CollisionFlags::None;
     btVector3 n;
-    // Up: the motion's rise, plus the step height when walking.
-    float lift = walking ? std::max(0.0f, cc.stepOffset) : 0.0f;
+    const Vector3 horizontal{motion.x, 0, motion.z};
+    float lift = horizontal.magnitude() > 1e-6f ? stepHeight : 0.0f;
     const float rise = std::max(0.0f, motion.y);
-    const Vector3 beforeUp = pos;
     if (sweep({0, lift + rise, 0}, n)) flags = flags | CollisionFlags::Above;
-    lift = std::max(0.0f, pos.y - beforeUp.y - rise);
-    // Across, sliding along walls; walkable slopes are climbed by the lift and the drop.
+    lift = std::max(0.0f, pos.y - start.y - rise);
     Vector3 remaining = horizontal;
     for (int i = 0; i < 4 && remaining.magnitude() > 1e-5f; ++i) {
       const Vector3 before = pos;
       if (!sweep(remaining, n)) break;
       const Vector3 nv = Vg(n);
-      const Vector3 moved = pos - before;
-      remaining = remaining - moved;
-      if (nv.y >= cosLimit) {
+      remaining = remaining - (pos - before);
+      // An edge higher than a step is a wall, whatever the slant of the contact.
+      const bool tooHigh = hitPoint.y() - (start.y - halfHeight) > cc.stepOffset + skin;
+      if (nv.y >= cosLimit && !tooHigh) {
         flags = flags | CollisionFlags::Below;
         remaining = remaining - nv * Vector3::Dot(remaining, nv);  // along the slope
       } else {
         flags = flags | CollisionFlags::Sides;
-        Vector3 wall{nv.x, 0, nv.z};
-        wall = wall.normalized();
+        const Vector3 wall = Vector3{nv.x, 0, nv.z}.normalized();
         remaining = remaining - wall * Vector3::Dot(remaining, wall);
         remaining.y = std::min(0.0f, remaining.y);
       }
     }
-    // Down: back by the lift, plus the motion's fall.
     const float drop = lift + std::max(0.0f, -motion.y);
     if (drop > 0 && sweep({0, -drop, 0}, n)) {
-      if (Vg(n).y >= cosLimit)
-        flags = flags | CollisionFlags::Below;
-      else
-        flags = flags | CollisionFlags::Sides;
+      if (hitPoint.y() - (start.y - halfHeight) > cc.stepOffset + skin && lift > 0) return false;
+      flags = flags | (Vg(n).y >= cosLimit ? CollisionFlags::Below : CollisionFlags::Sides);
     }
-  }
+    return true;
+  };
+  if (motion.magnitude() >= cc.minMoveDistance && !attempt(std::max(0.0f, cc.stepOffset))) attempt(0);
   if (!HasFlag(flags, CollisionFlags::Below) && motion.y <= 0) {
     // Standing: ground within the skin counts.
     float f = 1;
     btVector3 n;
     const btTransform from(btQuaternion::getIdentity(), Bt(pos));
     const btTransform to(btQuaternion::getIdentity(), Bt(pos + Vector3{0, -2 * skin, 0}));
-    if (Closest(shape, from, to, slot, mask, f, n) && Vg(n).y >= cosLimit) flags = flags | CollisionFlags::Below;
+    if (ClosestSweep(shape, from, to, slot, mask, f, n, hitPoint) && Vg(n).y >= cosLimit) flags = flags | CollisionFlags::Below;
   }
   cc.flags_ = flags;
   cc.velocity_ = dt > 0 ? (pos - start) / static_cast<float>(dt) : Vector3::zero();

@@ -184,8 +184,16 @@ class PhysicsWorld {
   };
 
   class Filter;
-  struct RayCallback;
-  struct AllRayCallback;
+  // Rays are tested exactly against boxes and spheres (Bullet's convex ray cast misses or
+  // misplaces hits on large boxes, which the wheels would feel); Bullet does meshes and capsules.
+  struct BroadphaseRay;
+  template <class Visit>
+  void CastRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
+               Visit&& visit) const;
+  bool RayShape(int slot, const btTransform& t, const btVector3& from, const btVector3& to, float& fraction,
+                btVector3& normal) const;
+  bool Closest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
+               int& slot, float& fraction, btVector3& normal) const;
   struct SweepCallback;
 
   void BuildWorld();
@@ -213,6 +221,7 @@ class PhysicsWorld {
   void PlaceBodyFromEngine(BodyRec& b);
   btTransform BodyTransformFromEngine(const BodyRec& b) const;
   void RunWheels(BodyRec& b, float dt);
+  void WheelForces(BodyRec& b, float dt);
   void WriteBack();
   void CollectPairs();
   void Dispatch();
@@ -229,8 +238,8 @@ class PhysicsWorld {
   bool HitsTriggers(QueryTriggerInteraction t) const;
   void Warn(const Component& c, const std::string& what) const;
   void TeleportTree(GameObject& root, GameObject& at);
-  bool Closest(const btConvexShape& shape, const btTransform& from, const btTransform& to, int excludeCollider,
-               std::uint32_t mask, float& fraction, btVector3& normal);
+  bool ClosestSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, int excludeCollider,
+                    std::uint32_t mask, float& fraction, btVector3& normal, btVector3& point);
   Rigidbody* BodyOf(int colliderSlot) const;
   GameObject* ReceiverOf(int colliderSlot) const;
 
@@ -257,6 +266,12 @@ class PhysicsWorld {
   std::vector<Point> points_;
   std::vector<Pair> pairs_, previous_;
   std::vector<Event> events_;
+  mutable std::vector<const btCollisionObject*> candidates_;  // a ray's broadphase hits
+  struct WheelPush {
+    btVector3 suspension, tyre, at, tyreAt, groundAt;
+    btRigidBody* ground = nullptr;
+  };
+  std::vector<WheelPush> pushes_;  // one body's wheel impulses in a step
   bool dispatching_ = false;
   float lastDt_ = 0.02f;
   std::int64_t steps_ = 0;
