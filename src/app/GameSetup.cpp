@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/DemoScene.h"
+#include "app/TrackPreviewScene.h"
 #include "app/GameState.h"
 #include "app/PhysicsLab.h"
 #include "app/LevelShortcut.h"
@@ -87,6 +88,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   SenstivityController::copyTo = [](float v) { HudMenuManager::sensitivity = v; };
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   engine.RegisterScene(kPhysicsLabSceneName, BuildPhysicsLab);
+  RegisterTrackPreviewScene(engine, content);
   RegisterVehicleLabScene(engine, content);
   if (!engine.HasScene(result.startScene)) {
     result.ok = false;

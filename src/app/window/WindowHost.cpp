@@ -260,6 +260,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
 }
 
 void WindowHost::Frame(double seconds) {
+  const std::uint64_t frameStart = SDL_GetPerformanceCounter();
   // The layout the player sees is the one the presses are tested against.
   LayoutCanvas(engine_, canvas_.width, canvas_.height);
   order_.Rebuild(engine_);
@@ -271,13 +272,13 @@ void WindowHost::Frame(double seconds) {
                                              static_cast<double>(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
   engine_.RunFrame(seconds);
-  const std::uint64_t drawStart = SDL_GetPerformanceCounter();
   Render();
   SDL_GL_SwapWindow(window_);
   if (keepFrameTimes_) {
-    // Until the swap returns: on a software renderer that includes presenting the frame.
+    // Events, the engine's frame, drawing, and the swap until the picture is done: on a
+    // software renderer that includes rasterising and presenting it.
     glFinish();
-    frameTimes_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - drawStart) /
+    frameTimes_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                           static_cast<double>(SDL_GetPerformanceFrequency()));
   }
   CheckGl();
