@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "app/DemoScene.h"
+#include "app/TrackPreviewScene.h"
 #include "app/GameState.h"
 #include "app/PhysicsLab.h"
 #include "app/LevelShortcut.h"
+#include "app/VehicleLabScene.h"
 #include "content/ContentLoader.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelSceneBuilder.h"
@@ -86,6 +88,8 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   SenstivityController::copyTo = [](float v) { HudMenuManager::sensitivity = v; };
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   engine.RegisterScene(kPhysicsLabSceneName, BuildPhysicsLab);
+  RegisterTrackPreviewScene(engine, content);
+  RegisterVehicleLabScene(engine, content);
   if (!engine.HasScene(result.startScene)) {
     result.ok = false;
     result.error = "unknown scene '" + EscapeForLog(result.startScene) + "'";

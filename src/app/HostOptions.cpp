@@ -26,6 +26,7 @@ const char* HostUsage() {
          "  --size WxH         window size in pixels (default 1280x720)\n"
          "  --no-vsync         do not wait for the display between frames\n"
          "  --frame-times      in the window: print the median and 99th percentile frame time at exit\n"
+         "                     (past the first 60 frames in a run of more than 120)\n"
          "  --help             this text\n"
          "Without --script, a terminal gets the window when a display is present, else an interactive\n"
          "session; a pipe is read as a script.\n"
@@ -108,8 +109,10 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
   }
   if (o.headless && (o.window || !o.screenshotFile.empty()))
     return {std::nullopt, "--headless cannot be combined with --window or --screenshot"};
-  if (!o.scriptFile.empty() && (o.window || !o.screenshotFile.empty()))
-    return {std::nullopt, "--script runs in the terminal host; drop --window and --screenshot"};
+  if (o.headless && (o.frames > 0 || o.frameTimes))
+    return {std::nullopt, "--frames and --frame-times are for the window; drop --headless"};
+  if (!o.scriptFile.empty() && (o.window || !o.screenshotFile.empty() || o.frames > 0 || o.frameTimes))
+    return {std::nullopt, "--script runs in the terminal host; drop --window, --screenshot, --frames and --frame-times"};
   return {o, {}};
 }
 

@@ -5,6 +5,12 @@
 
 #include "level/AutoDrive.h"
 #include "level/BackController.h"
+#include "level/CoinAddedIndicator.h"
+#include "level/CoinCollector.h"
+#include "level/EndOfRunScreens.h"
+#include "level/GameOverMenuManager.h"
+#include "level/LevelExitRestorer.h"
+#include "level/PauseMenuManager.h"
 #include "level/CheckPoint.h"
 #include "level/CheckPointController.h"
 #include "level/HudMenuManager.h"
@@ -20,6 +26,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Renderer.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/Vehicles.h"
@@ -30,6 +37,7 @@ namespace vg {
 namespace {
 
 constexpr int kWaterLayer = 4;
+constexpr float kCoinRadius = 1.5f;  // generous: a coin is collected by driving near its centre
 
 GameObject& Place(Engine& e, std::string name, GameObject* parent, Vector3 position, Quaternion rotation) {
   GameObject& o = e.CreateObject(std::move(name), parent);
@@ -61,9 +69,14 @@ void BuildCoins(Engine& e, GameObject& parent, const TrackLayout& t) {
   if (t.coins.empty()) return;
   GameObject& coins = e.CreateObject("Coins", &parent);
   for (std::size_t i = 0; i < t.coins.size(); ++i)
-    Place(e, "Coin" + std::to_string(i + 1), &coins, t.coins[i], Quaternion::identity())
-        .AddComponent<Renderer>()
-        .material = "coin";
+  {
+    GameObject& coin = Place(e, "Coin" + std::to_string(i + 1), &coins, t.coins[i], Quaternion::identity());
+    coin.AddComponent<Renderer>().material = "coin";
+    SphereCollider& pickup = coin.AddComponent<SphereCollider>();
+    pickup.radius = kCoinRadius;
+    pickup.isTrigger = true;
+    coin.AddComponent<CoinCollector>();
+  }
 }
 
 void BuildLevel(Engine& e, GameObject& levels, int number, const LevelContent& grid, const LevelTrackContent& authored,
@@ -260,9 +273,9 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
   hud.blackImage = black;
   ready.blackImage = black;
   hud.loading = HudPanel(e, canvas, "Loading", "Loading...", {540, 330, 200, 60});
-  GameObject& gameOver = HudPanel(e, canvas, "GameOverMenu", "", {0, 0, 1280, 720});
-  hud.gameOverMenu = gameOver;
-  GameObject& pause = HudPanel(e, canvas, "PauseMenu", "", {0, 0, 1280, 720});
+  hud.gameOverMenu = BuildResultsScreen(e, canvas).gameObject();
+  GameObject& pause = BuildPauseScreen(e, canvas).gameObject();
+  hud.AddGold->AddComponent<CoinAddedIndicator>();
 
   GameObject& controllers = e.CreateObject("LevelControllers");
   LevelVehicleSpawner& spawner = controllers.AddComponent<LevelVehicleSpawner>();
@@ -285,6 +298,7 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
   // run moves the reset point to its start marker when the car spawns.
   chain.resetPoint = freeSpawn;
   controllers.AddComponent<BackController>();
+  controllers.AddComponent<LevelExitRestorer>();
 
   // Built before the car, so its step writes the controls just before the car reads them.
   GameObject& autoObject = e.CreateObject("AutoDrive");

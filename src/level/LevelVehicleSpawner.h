@@ -9,12 +9,12 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarTuning.h"
 #include "platform/vehicle/VehicleTemplate.h"
 
 namespace vg {
 
-class CarController;
 class Minimap;
 
 class LevelVehicleSpawner : public Component {

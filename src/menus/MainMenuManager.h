@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/MConstants.h"
+#include "profile/MenuRequests.h"
 #include "profile/PromoDataSerializeableScript.h"
 #include "services/RewardedVideoReceiver.h"
 
@@ -28,9 +29,9 @@ class MainMenuManager : public Component, public RewardedVideoReceiver {
   static inline Ref<MainMenuManager> Instance;
 
   // Requests from a finished level to the next menu start.
-  static inline bool isGoToGrage = false;
-  static inline bool isGoToCampaign = false;
-  static inline bool isRankUp = false;
+  static inline bool& isGoToGrage = MenuRequests::isGoToGrage;
+  static inline bool& isGoToCampaign = MenuRequests::isGoToCampaign;
+  static inline bool& isRankUp = MenuRequests::isRankUp;
 
   Ref<Text> PlayerGoldText;
   Ref<Text> PlayerCashText;

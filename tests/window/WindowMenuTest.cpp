@@ -4,6 +4,8 @@
 // no frame raises a GL error. Skipped when no display is set.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -14,7 +16,10 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Renderer.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/MobileControls.h"
 #include "platform/ui/Text.h"
 #include "support/GameHarness.h"
 #include "support/HostProcess.h"
@@ -110,6 +115,51 @@ TEST_F(WindowMenuTest, MainMenuFrameShowsTheTitleAndEveryButton) {
     EXPECT_GT(Differs(frame, background, w, window_->PixelRect(*b)), 0.5) << b->gameObject().Path();
 }
 
+// A held press darkens a button, a disabled button is grey, and an open popup dims the
+// screen around its card.
+TEST_F(WindowMenuTest, PressedDisabledAndCoveredButtonsLookDifferent) {
+  Button* play = game_.engine().Find("Canvas/MainMenu/PlayButton")->GetComponent<Button>();
+  const Rect r = window_->PixelRect(*play);
+  // Near the button's right edge: the face, not the label, and outside any popup's card.
+  const int x = static_cast<int>(r.x + r.width - 6 * window_->canvas().scale), y = static_cast<int>(r.y + r.height / 2);
+  auto pixel = [&](const std::vector<std::uint8_t>& f) {
+    const std::size_t i = (static_cast<std::size_t>(y) * window_->pixelWidth() + x) * 4;
+    return std::array<int, 3>{f[i], f[i + 1], f[i + 2]};
+  };
+  auto brightness = [](std::array<int, 3> c) { return c[0] + c[1] + c[2]; };
+  const auto normal = pixel(window_->ReadPixels());
+
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.state = SDL_PRESSED;
+  down.button.x = x;
+  down.button.y = y;
+  SDL_PushEvent(&down);
+  Frames(1);
+  const auto pressed = pixel(window_->ReadPixels());
+  EXPECT_LT(brightness(pressed), brightness(normal) - 60) << "a held press does not show";
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.state = SDL_RELEASED;
+  up.button.x = 0;  // released elsewhere: no click
+  up.button.y = 0;
+  SDL_PushEvent(&up);
+  Frames(1);
+  EXPECT_TRUE(Shown("Canvas/MainMenu"));
+
+  play->interactable = false;
+  const auto disabled = pixel(window_->ReadPixels());
+  EXPECT_LT(std::abs(disabled[0] - disabled[2]), 40) << "a disabled button is not grey";
+  EXPECT_GT(std::abs(disabled[0] - normal[0]) + std::abs(disabled[2] - normal[2]), 60);
+  play->interactable = true;
+
+  Click("Canvas/MainMenu/SettingsButton");
+  ASSERT_TRUE(Shown("Canvas/SettingsPopup"));
+  const auto covered = pixel(window_->ReadPixels());
+  EXPECT_LT(brightness(covered), brightness(normal) / 2) << "the popup does not dim the screen under it";
+}
+
 TEST_F(WindowMenuTest, ClickAtPlayOpensTheModeScreen) {
   ASSERT_TRUE(Shown("Canvas/MainMenu"));
   Click("Canvas/MainMenu/PlayButton");
@@ -135,6 +185,55 @@ TEST_F(WindowMenuTest, ClicksThroughTheGarageStartTheLevel) {
   Click("Canvas/Garage/StartButton");
   Frames(30);
   EXPECT_EQ(game_.engine().activeSceneName(), "Car_Stunt_Levels");
+}
+
+// In level 1: the track stands out over a good share of the frame (the same frame with the
+// level's track pieces hidden differs there), and the arrow keys held for a second drive the
+// player's car: throttle and steering reach its controls and its drive.
+TEST_F(WindowMenuTest, LevelShowsTheTrackAndHeldKeysDriveTheCar) {
+  Click("Canvas/MainMenu/PlayButton");
+  Click("Canvas/ModeSelection/LevelsButton");
+  Click("Canvas/EnvironmentSelection/LevelGrid/Level1");
+  Click("Canvas/Garage/StartButton");
+  Frames(30);
+  ASSERT_EQ(game_.engine().activeSceneName(), "Car_Stunt_Levels");
+  Frames(6 * 60);  // the mission notice and the start countdown
+  if (const char* dir = std::getenv("VG_TEST_SCREENSHOTS")) window_->Screenshot(std::string(dir) + "/level.png");
+
+  GameObject* track = game_.engine().Find("Levels/Level1/Track");
+  ASSERT_TRUE(track) << "no track for level 1";
+  const std::vector<std::uint8_t> frame = window_->ReadPixels();
+  track->SetActive(false);
+  const std::vector<std::uint8_t> without = window_->ReadPixels();
+  track->SetActive(true);
+  const Rect whole{0, 0, static_cast<float>(window_->pixelWidth()), static_cast<float>(window_->pixelHeight())};
+  const double share = Differs(frame, without, window_->pixelWidth(), whole);
+  EXPECT_GT(share, 0.08) << "the track covers too little of the frame";
+  EXPECT_LT(share, 0.95);
+
+  // Keys held through the window reach the player's car as its driving controls.
+  GameObject* player = game_.engine().FindWithTag("Player");
+  ASSERT_TRUE(player);
+  CarController* car = player->GetComponent<CarController>();
+  ASSERT_TRUE(car);
+  const Vector3 before = player->position();
+  window_->PushKey(SDLK_UP, true);
+  window_->PushKey(SDLK_LEFT, true);
+  Frames(60);
+  EXPECT_FLOAT_EQ(car->controls.throttle, 1);
+  EXPECT_LT(car->controls.steer, 0);
+  EXPECT_GT(car->lastOutput.motorTorque, 0);
+  EXPECT_LT(car->lastOutput.steerAngle, 0);
+  if (player->GetComponentInChildren<Rigidbody>()) {
+    // Once the car is a simulated body, a second of throttle moves it.
+    const Vector3 moved = player->position() - before;
+    EXPECT_GT(std::sqrt(moved.x * moved.x + moved.z * moved.z), 1.0f) << "the car did not move under the key";
+  }
+  window_->PushKey(SDLK_UP, false);
+  window_->PushKey(SDLK_LEFT, false);
+  Frames(2);
+  EXPECT_FLOAT_EQ(car->controls.throttle, 0);
+  if (const char* dir = std::getenv("VG_TEST_SCREENSHOTS")) window_->Screenshot(std::string(dir) + "/driving.png");
 }
 
 TEST_F(WindowMenuTest, LayoutKeepsTheCornersAndScalesWithTheWindow) {

@@ -149,9 +149,12 @@ void MenuPainter::DrawImage(const Image& img, bool onControl, bool hasText) {
     return;
   }
   ui_.Fill(r, overlay ? color.WithAlpha(150) : onControl ? color.WithAlpha(110) : color);
-  if (!hasText && !overlay && !onControl)
-    DrawText(img.sprite.empty() ? std::string_view(img.gameObject().name) : std::string_view(img.sprite), r,
-             16 * canvas_.scale, kText, Align::Centre);
+  if (!hasText && !overlay && !onControl) {
+    // The sprite's name as its label, without the "ui_" prefix its art files carry.
+    std::string_view label = img.sprite.empty() ? std::string_view(img.gameObject().name) : std::string_view(img.sprite);
+    if (label.starts_with("ui_")) label.remove_prefix(3);
+    DrawText(label, r, 16 * canvas_.scale, kText, Align::Centre);
+  }
 }
 
 void MenuPainter::DrawToggle(const Toggle& t) {

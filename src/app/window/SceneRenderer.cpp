@@ -167,7 +167,13 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset) {
   Offset own;
   if (const Offset* mine = OffsetFor(o, own)) offset = mine;
   const Renderer* renderer = Live<Renderer>(o);
-  const Color color = renderer ? MaterialColor(renderer->material) : Color::Rgb(0x8a939e);
+  // A collider without a renderer takes the colour its tag names (the land, the water), else a
+  // colour of what it belongs to (a car's body stand-in).
+  Color color = Color::Rgb(0x8a939e);
+  if (renderer) color = MaterialColor(renderer->material);
+  else if (o.CompareTag("Land")) color = MaterialColor("ground");
+  else if (o.CompareTag("Water")) color = MaterialColor("water");
+  else color = MenuPainter::SpriteColor(const_cast<GameObject&>(o).root().name);
   bool drawn = false;
   for (const auto& c : o.components()) {
     auto* col = dynamic_cast<const Collider*>(c.get());

@@ -213,6 +213,8 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button != SDL_BUTTON_LEFT) break;
       toCanvas(e.button.x, e.button.y, cx, cy);
+      hoverX_ = cx;  // a touch has no hover: where it lands is where the pointer is
+      hoverY_ = cy;
       engine_.input().QueuePointer(cx, cy, true);
       pointer_.Down(engine_, cx, cy);
       break;
@@ -260,6 +262,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
 }
 
 void WindowHost::Frame(double seconds) {
+  const std::uint64_t frameStart = SDL_GetPerformanceCounter();
   // The layout the player sees is the one the presses are tested against.
   LayoutCanvas(engine_, canvas_.width, canvas_.height);
   order_.Rebuild(engine_);
@@ -271,13 +274,13 @@ void WindowHost::Frame(double seconds) {
                                              static_cast<double>(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
   engine_.RunFrame(seconds);
-  const std::uint64_t drawStart = SDL_GetPerformanceCounter();
   Render();
   SDL_GL_SwapWindow(window_);
   if (keepFrameTimes_) {
-    // Until the swap returns: on a software renderer that includes presenting the frame.
+    // Events, the engine's frame, drawing, and the swap until the picture is done: on a
+    // software renderer that includes rasterising and presenting it.
     glFinish();
-    frameTimes_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - drawStart) /
+    frameTimes_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                           static_cast<double>(SDL_GetPerformanceFrequency()));
   }
   CheckGl();

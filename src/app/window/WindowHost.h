@@ -59,7 +59,7 @@ class WindowHost {
   // GL errors raised so far, and the first one's code.
   int glErrorCount() const { return glErrors_; }
   unsigned firstGlError() const { return firstGlError_; }
-  // Drawing time of the frames so far, in seconds (for the frame-time measurement).
+  // Whole-frame times so far, in seconds, when kept (for the frame-time measurement).
   const std::vector<double>& frameTimes() const { return frameTimes_; }
   void KeepFrameTimes(bool keep) { keepFrameTimes_ = keep; }
 

@@ -12,7 +12,7 @@ namespace vg {
 
 bool WantsWindow(const HostOptions& options, bool stdinIsTerminal) {
   if (options.headless) return false;
-  if (options.window || !options.screenshotFile.empty()) return true;
+  if (options.window || !options.screenshotFile.empty() || options.frames > 0 || options.frameTimes) return true;
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const bool display = (x11 && *x11) || (wayland && *wayland);
@@ -45,7 +45,10 @@ int RunWindow(Engine& engine, const HostOptions& options, std::string& whyNot) {
     }
   }
   if (options.frameTimes && !window->frameTimes().empty()) {
+    // The first second warms up (shaders, text textures, caches) and is left out of a long run.
+    constexpr std::size_t kWarmUp = 60;
     std::vector<double> t = window->frameTimes();
+    if (t.size() > 2 * kWarmUp) t.erase(t.begin(), t.begin() + kWarmUp);
     std::sort(t.begin(), t.end());
     const double median = t[t.size() / 2];
     const double p99 = t[std::min(t.size() - 1, t.size() * 99 / 100)];

@@ -10,7 +10,8 @@
 namespace vg {
 
 // True when the command line and the environment ask for the window: not --headless, and
-// --window, --screenshot, or an interactive run with a display present.
+// --window, --screenshot, --frames or --frame-times, or an interactive run with a display
+// present.
 bool WantsWindow(const HostOptions& options, bool stdinIsTerminal);
 
 // Runs the window host. Returns the exit code, or -1 with `whyNot` set when no window can

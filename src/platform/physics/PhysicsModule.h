@@ -17,8 +17,25 @@
 // - Layers: the object's `layer` and `engine.layers()`'s matrix decide which pairs meet; a
 //   body's compound uses the body object's layer, a trigger on a body uses its own object's.
 // - Setting an object's pose by code teleports its body (velocity kept) or static collider.
-// - Cars: `WheelCollider` on child objects of the body (see WheelCollider.h); a trailer:
+// - A static collider's fields and layer are read when it enters the world: disable and
+//   enable it after changing them. A body's colliders and settings are read every step.
+// - Cars: `WheelCollider` on child objects of the body (see WheelCollider.h), the body's
+//   centre of mass set low. Each step the wheel casts a ray down its body's up axis, runs
+//   10 tyre substeps and pushes the body; `GetGroundHit` gives forwardSlip (0 rolling,
+//   towards +1 spinning, towards -1 locked) and sidewaysSlip (slip angle, radians), so
+//   |forwardSlip| > 0.5 and |sidewaysSlip| > 0.25 mean a skid. A trailer:
 //   `ConfigurableJoint` on the trailer with `connectedBody` = the truck's Rigidbody.
+//
+//     GameObject& car = engine.CreateObject("Car");
+//     Rigidbody& rb = car.AddComponent<Rigidbody>();
+//     rb.mass = 1200;
+//     rb.SetCenterOfMass({0, -0.3f, 0});
+//     engine.CreateObject("Shell", &car).AddComponent<BoxCollider>().size = {1.8f, 0.6f, 4.2f};
+//     GameObject& w = engine.CreateObject("WheelFL", &car);
+//     w.SetLocalPosition({-0.8f, -0.2f, 1.4f});
+//     WheelCollider& fl = w.AddComponent<WheelCollider>();
+//     fl.radius = 0.35f;
+//     // in FixedUpdate: fl.motorTorque = 300; fl.steerAngle = 20; fl.GetGroundHit(hit);
 // - Queries: `Physics::Raycast(engine, ...)`, `RaycastAll`, `SphereCast` (Physics.h).
 // - Observation: `stepHash()` after each step, `stats()`, `Bodies()`; `SetStepObserver` to
 //   print the hash every step.

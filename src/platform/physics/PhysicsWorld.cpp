@@ -171,10 +171,15 @@ void PhysicsWorld::BuildWorld() {
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      config_.get());
   world_->setGravity(gravity_);
+  // Only moving objects get new boxes each step; code that moves a static collider updates
+  // its box at once (a track of hundreds of pieces costs nothing while it stands still).
+  world_->setForceUpdateAllAabbs(false);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   btContactSolverInfo& info = world_->getSolverInfo();
   info.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
-  world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
+  // Pair order already follows the add order in a fresh world; Bullet's sorted mode would
+  // copy the pair array every step (one allocation a step) for no gain here.
+  world_->getDispatchInfo().m_deterministicOverlappingPairs = false;
 }
 
 void PhysicsWorld::ClearWorld() {
@@ -581,6 +586,19 @@ void PhysicsWorld::DetachFromBody(ColliderRec& r) {
   if (wasChild) {
     // The compound refers to the child's shape: take it out before the shape goes. The
     // body is rebuilt before the next step or query.
+    if (b.body && r.bt && b.body->getCollisionShape() == r.bt.get()) {
+      // The body is this very shape: take it out of the world until it is rebuilt.
+      if (b.inWorld) {
+        if (b.rb) {
+          b.rb->velocity_ = Vg(b.body->getLinearVelocity());
+          b.rb->angularVelocity_ = Vg(b.body->getAngularVelocity());
+        }
+        world_->removeRigidBody(b.body.get());
+        b.inWorld = false;
+      }
+      b.body->setCollisionShape(b.compound.get());
+      b.shape = b.compound.get();
+    }
     if (b.compound && r.bt) b.compound->removeChildShape(r.bt.get());
     if (!b.dirty) b.dirty = true, dirtyBodies_.push_back(r.body);
   }
@@ -633,6 +651,7 @@ void PhysicsWorld::RemoveBody(BodyRec& b) {
   b.followers.clear();
   b.wheels.clear();
   b.body.reset();
+  b.shape = nullptr;
   b.compound.reset();
 }
 
@@ -694,16 +713,22 @@ void PhysicsWorld::RebuildBody(BodyRec& b) {
   if (b.compound)
     while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
   b.compound = std::move(compound);
+  b.shape = b.compound.get();
+  if (b.children.size() == 1) {
+    const btTransform& l = colliders_[b.children[0]].local;
+    if (l.getOrigin().length2() < 1e-10f && std::fabs(l.getRotation().w()) > 1 - 1e-6f)
+      b.shape = colliders_[b.children[0]].bt.get();
+  }
   b.info.layer = std::clamp(o.layer, 0, 31);
   b.layer = o.layer;
   b.info.trigger = false;
 
   if (!b.body) {
-    btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, b.compound.get(), btVector3(1, 1, 1));
+    btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, b.shape, btVector3(1, 1, 1));
     b.body = std::make_unique<btRigidBody>(ci);
     b.body->setUserPointer(&b.info);
   } else {
-    b.body->setCollisionShape(b.compound.get());
+    b.body->setCollisionShape(b.shape);
   }
   b.body->setFriction(kFriction);
   b.body->setRestitution(0);
@@ -749,7 +774,7 @@ void PhysicsWorld::ApplyBodySettings(BodyRec& b, bool force) {
       body.setAngularVelocity(btVector3(0, 0, 0));
     } else {
       btVector3 inertia(0, 0, 0);
-      b.compound->calculateLocalInertia(rb.mass, inertia);
+      b.shape->calculateLocalInertia(rb.mass, inertia);
       body.setMassProps(rb.mass, inertia);
       body.forceActivationState(b.wheels.empty() ? ACTIVE_TAG : DISABLE_DEACTIVATION);
     }
@@ -1244,9 +1269,7 @@ void PhysicsWorld::ComputeHash() {
     HashBytes(h, &slot, sizeof slot);
     const btTransform& t = b.body->getWorldTransform();
     HashVec(h, t.getOrigin());
-    const btQuaternion q = t.getRotation();
-    const float qf[4] = {q.x(), q.y(), q.z(), q.w()};
-    HashBytes(h, qf, sizeof qf);
+    for (int r = 0; r < 3; ++r) HashVec(h, t.getBasis()[r]);  // the orientation, as Bullet keeps it
     HashVec(h, b.body->getLinearVelocity());
     HashVec(h, b.body->getAngularVelocity());
   }
@@ -1302,7 +1325,7 @@ void PhysicsWorld::UpdateJoint(JointRec& j) {
       case ConfigurableJointMotion::Free: lo = 1; hi = -1; break;
     }
   };
-  float lo, hi;
+  float lo = 0, hi = 0;
   limit(joint->xMotion, joint->linearLimit, lo, hi);
   c->setLimit(0, lo, hi);
   limit(joint->yMotion, joint->linearLimit, lo, hi);
@@ -1328,6 +1351,7 @@ int PhysicsWorld::ColliderOfHit(const btCollisionObject* o, int childIndex) cons
   if (!info) return -1;
   if (info->kind == Kind::Collider) return info->slot;
   const BodyRec& b = bodies_[info->slot];
+  if (b.children.size() == 1) return b.children[0];
   if (childIndex < 0 || childIndex >= static_cast<int>(b.children.size())) return -1;
   return b.children[static_cast<std::size_t>(childIndex)];
 }

@@ -141,6 +141,9 @@ class PhysicsWorld {
     ObjectInfo info;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;  // the compound's only child when it has no parts
+    // What Bullet sees: the compound, or the one part itself when it sits at the centre of
+    // mass (a crate), which spares the compound's indirection.
+    btCollisionShape* shape = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::vector<int> children;   // collider slots, in compound order
     std::vector<int> followers;  // trigger collider slots
