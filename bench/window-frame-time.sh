@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frame time of the window at 1280x720 on this machine: builds the release binary, then runs
-# 600 frames (after 60 to warm up) without vsync of the track preview (a level's track,
-# ground, water, checkpoints and coins through a flying camera) and of the main menu, and
+# 600 frames (after 60 to warm up) without vsync of level 1 (started at once, through its
+# mission notice and countdown into the run: track, ground, water, HUD and driving controls),
+# of the track preview (level 1's track through a flying camera) and of the main menu, and
 # prints the median and 99th percentile of the whole frame (events, engine frame, drawing,
 # swap and glFinish). Without a display it starts Xvfb; LIBGL_ALWAYS_SOFTWARE=1 selects
 # Mesa's software renderer (llvmpipe) either way unless the caller set it.
@@ -22,9 +23,10 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE="${LIBGL_ALWAYS_SOFTWARE:-1}"
 data="$(mktemp -d)"
-for scene in trackview UIScene; do
-  printf '%-10s ' "$scene"
-  "$build/vertigrade" --data-dir "$data" --scene "$scene" --size 1280x720 --no-vsync --frames 660 \
-    --frame-times 2>&1 >/dev/null | grep "frame time" || true
+for run in "level 1:1" "scene trackview" "scene UIScene"; do
+  set -- $run
+  printf '%-16s ' "$run"
+  "$build/vertigrade" --data-dir "$data" --"$1" "$2" --size 1280x720 --no-vsync --frames 660 \
+    --frame-times 2>&1 >/dev/null | grep "frame time" || echo "(no figure: the run failed)"
 done
 rm -rf "$data"

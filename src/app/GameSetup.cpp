@@ -9,6 +9,7 @@
 #include "app/GameState.h"
 #include "app/PhysicsLab.h"
 #include "app/LevelShortcut.h"
+#include "app/VehicleLabScene.h"
 #include "content/ContentLoader.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelSceneBuilder.h"
@@ -88,6 +89,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   engine.RegisterScene(kPhysicsLabSceneName, BuildPhysicsLab);
   RegisterTrackPreviewScene(engine, content);
+  RegisterVehicleLabScene(engine, content);
   if (!engine.HasScene(result.startScene)) {
     result.ok = false;
     result.error = "unknown scene '" + EscapeForLog(result.startScene) + "'";

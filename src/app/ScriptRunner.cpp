@@ -15,6 +15,8 @@
 
 #include "app/Expectation.h"
 #include "app/LevelCommands.h"
+#include "app/VehicleCommands.h"
+#include "app/VehicleLabScene.h"
 #include "platform/engine/Log.h"
 
 namespace vg {
@@ -65,6 +67,11 @@ CommandOutcome ScriptRunner::Execute(std::string_view raw) {
     if (!r.ok) return fail("expect failed: " + r.message);
   } else if (cmd == "quit") {
     return CommandOutcome::Quit;
+  } else if (std::string e; RunVehicleCommand(host_.engine(), cmd, arg, e)) {
+    if (!e.empty()) return fail(e);
+    if (cmd == "press") host_.Frames(1);
+  } else if (std::string e; RunVehicleLabCommand(host_.engine(), cmd, arg, e)) {
+    if (!e.empty()) return fail(e);
   } else if (std::string e; RunLevelCommand(host_.engine(), cmd, arg, e)) {
     if (!e.empty()) return fail(e);
   } else {
@@ -91,6 +98,7 @@ void ScriptRunner::PrintScreen() {
   out_ << "--- " << state["scene"].get<std::string>() << "  (t=" << state["time"].get<double>() << "s)\n";
   for (const auto& [path, text] : state["texts"].items())
     if (!text.get<std::string>().empty()) out_ << "  " << path << ": " << text.get<std::string>() << "\n";
+  if (const std::string car = VehicleLine(host_.engine()); !car.empty()) out_ << "  " << car << "\n";
   shownButtons_ = state["buttons"].get<std::vector<std::string>>();
   for (std::size_t i = 0; i < shownButtons_.size(); ++i) out_ << "  [" << i + 1 << "] " << shownButtons_[i] << "\n";
   out_ << "> " << std::flush;
@@ -108,6 +116,8 @@ bool ScriptRunner::Interact(std::string_view typed) {
       return true;
     }
     command = "tap " + shownButtons_[n - 1];
+  } else if (std::string key = driveKeys_.Command(t); !key.empty()) {
+    command = std::move(key);
   }
   if (Execute(command) == CommandOutcome::Quit) return false;
   PrintScreen();

@@ -4,6 +4,7 @@
 // no frame raises a GL error. Skipped when no display is set.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -112,6 +113,77 @@ TEST_F(WindowMenuTest, MainMenuFrameShowsTheTitleAndEveryButton) {
   ASSERT_GE(buttons.size(), 10u);
   for (const Button* b : buttons)
     EXPECT_GT(Differs(frame, background, w, window_->PixelRect(*b)), 0.5) << b->gameObject().Path();
+}
+
+// A held press darkens a button, a disabled button is grey, and an open popup dims the
+// screen around its card.
+TEST_F(WindowMenuTest, PressedDisabledAndCoveredButtonsLookDifferent) {
+  Button* play = game_.engine().Find("Canvas/MainMenu/PlayButton")->GetComponent<Button>();
+  const Rect r = window_->PixelRect(*play);
+  // Near the button's right edge: the face, not the label, and outside any popup's card.
+  const int x = static_cast<int>(r.x + r.width - 6 * window_->canvas().scale), y = static_cast<int>(r.y + r.height / 2);
+  auto pixel = [&](const std::vector<std::uint8_t>& f) {
+    const std::size_t i = (static_cast<std::size_t>(y) * window_->pixelWidth() + x) * 4;
+    return std::array<int, 3>{f[i], f[i + 1], f[i + 2]};
+  };
+  auto brightness = [](std::array<int, 3> c) { return c[0] + c[1] + c[2]; };
+  const auto normal = pixel(window_->ReadPixels());
+
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.state = SDL_PRESSED;
+  down.button.x = x;
+  down.button.y = y;
+  SDL_PushEvent(&down);
+  Frames(1);
+  const auto pressed = pixel(window_->ReadPixels());
+  EXPECT_LT(brightness(pressed), brightness(normal) - 60) << "a held press does not show";
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.state = SDL_RELEASED;
+  up.button.x = 0;  // released elsewhere: no click
+  up.button.y = 0;
+  SDL_PushEvent(&up);
+  Frames(1);
+  EXPECT_TRUE(Shown("Canvas/MainMenu"));
+
+  play->interactable = false;
+  const auto disabled = pixel(window_->ReadPixels());
+  EXPECT_LT(std::abs(disabled[0] - disabled[2]), 40) << "a disabled button is not grey";
+  EXPECT_GT(std::abs(disabled[0] - normal[0]) + std::abs(disabled[2] - normal[2]), 60);
+  play->interactable = true;
+
+  Click("Canvas/MainMenu/SettingsButton");
+  ASSERT_TRUE(Shown("Canvas/SettingsPopup"));
+  const auto covered = pixel(window_->ReadPixels());
+  EXPECT_LT(brightness(covered), brightness(normal) / 2) << "the popup does not dim the screen under it";
+}
+
+// A video from the stand-in network covers the whole window above the menus and takes the
+// taps until it closes after its time.
+TEST_F(WindowMenuTest, AnOpenAdCoversTheWindowAndTakesTheTaps) {
+  Frames(90);  // the network loads its video
+  Click("Canvas/MainMenu/FreeGoldButton");
+  ASSERT_TRUE(Shown("Canvas/FreeGoldPopup"));
+  Click("Canvas/FreeGoldPopup/WatchButton");
+  ASSERT_TRUE(Shown("AdNetwork/Overlay")) << "no advertisement opened";
+  const std::vector<std::uint8_t> frame = window_->ReadPixels();
+  const std::uint8_t* corner = &frame[0];
+  const std::size_t mid = (static_cast<std::size_t>(window_->pixelHeight() - 2) * window_->pixelWidth() +
+                           window_->pixelWidth() / 2) * 4;
+  // The overlay's own dark violet, at a corner and along the bottom: nothing of the menu shows.
+  for (const std::uint8_t* p : {corner, &frame[mid]}) EXPECT_GT(p[2], p[1] + 8) << "the advertisement does not cover";
+  // The topmost button under it (the popup's close, or Play once the popup went) gets nothing.
+  const bool popupOpen = Shown("Canvas/FreeGoldPopup");
+  const std::string under = popupOpen ? "Canvas/FreeGoldPopup/CloseButton" : "Canvas/MainMenu/PlayButton";
+  const Rect r = window_->PixelRect(*game_.engine().Find(under)->GetComponent<Button>());
+  window_->PushClick(r.x + r.width / 2, r.y + r.height / 2);
+  Frames(2);
+  EXPECT_EQ(Shown("Canvas/FreeGoldPopup"), popupOpen) << under << " took a tap through the advertisement";
+  EXPECT_FALSE(Shown("Canvas/ModeSelection")) << under << " took a tap through the advertisement";
+  Frames(3 * 60);
+  EXPECT_FALSE(Shown("AdNetwork/Overlay")) << "the advertisement does not close after its time";
 }
 
 TEST_F(WindowMenuTest, ClickAtPlayOpensTheModeScreen) {

@@ -213,6 +213,8 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button != SDL_BUTTON_LEFT) break;
       toCanvas(e.button.x, e.button.y, cx, cy);
+      hoverX_ = cx;  // a touch has no hover: where it lands is where the pointer is
+      hoverY_ = cy;
       engine_.input().QueuePointer(cx, cy, true);
       pointer_.Down(engine_, cx, cy);
       break;

@@ -17,7 +17,11 @@ struct CanvasSize {
 };
 
 // Resolves every laid-out widget's rectangle, active or not, so that a widget shown later
-// in the frame is already in place.
+// in the frame is already in place. A widget placed by its rectangle alone (authored for the
+// reference canvas) keeps its distance to the nearest edges: one in the left third of the
+// reference stays at the left, one in the right third moves with the right edge, one in the
+// middle stays centred, and the same vertically; one as large as the reference stays put.
+// A rectangle the game changes is taken as newly authored.
 void LayoutCanvas(const Engine& engine, float canvasWidth, float canvasHeight);
 
 }  // namespace vg

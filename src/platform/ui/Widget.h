@@ -18,6 +18,13 @@ class Widget : public Component {
   std::optional<RectLayout> layout;
   // Drawn and hit-tested only while visible: enabled on an active object.
   bool visible() const { return isActiveAndEnabled(); }
+
+ private:
+  friend void LayoutCanvas(const class Engine&, float, float);
+  // For a widget placed by its rectangle alone: that rectangle as its code last set it (on
+  // the reference canvas), and where the layout then put it.
+  Rect authored_, placed_;
+  bool placedOnce_ = false;
 };
 
 }  // namespace vg
