@@ -160,6 +160,32 @@ TEST_F(WindowMenuTest, PressedDisabledAndCoveredButtonsLookDifferent) {
   EXPECT_LT(brightness(covered), brightness(normal) / 2) << "the popup does not dim the screen under it";
 }
 
+// A video from the stand-in network covers the whole window above the menus and takes the
+// taps until it closes after its time.
+TEST_F(WindowMenuTest, AnOpenAdCoversTheWindowAndTakesTheTaps) {
+  Frames(90);  // the network loads its video
+  Click("Canvas/MainMenu/FreeGoldButton");
+  ASSERT_TRUE(Shown("Canvas/FreeGoldPopup"));
+  Click("Canvas/FreeGoldPopup/WatchButton");
+  ASSERT_TRUE(Shown("AdNetwork/Overlay")) << "no advertisement opened";
+  const std::vector<std::uint8_t> frame = window_->ReadPixels();
+  const std::uint8_t* corner = &frame[0];
+  const std::size_t mid = (static_cast<std::size_t>(window_->pixelHeight() - 2) * window_->pixelWidth() +
+                           window_->pixelWidth() / 2) * 4;
+  // The overlay's own dark violet, at a corner and along the bottom: nothing of the menu shows.
+  for (const std::uint8_t* p : {corner, &frame[mid]}) EXPECT_GT(p[2], p[1] + 8) << "the advertisement does not cover";
+  // The topmost button under it (the popup's close, or Play once the popup went) gets nothing.
+  const bool popupOpen = Shown("Canvas/FreeGoldPopup");
+  const std::string under = popupOpen ? "Canvas/FreeGoldPopup/CloseButton" : "Canvas/MainMenu/PlayButton";
+  const Rect r = window_->PixelRect(*game_.engine().Find(under)->GetComponent<Button>());
+  window_->PushClick(r.x + r.width / 2, r.y + r.height / 2);
+  Frames(2);
+  EXPECT_EQ(Shown("Canvas/FreeGoldPopup"), popupOpen) << under << " took a tap through the advertisement";
+  EXPECT_FALSE(Shown("Canvas/ModeSelection")) << under << " took a tap through the advertisement";
+  Frames(3 * 60);
+  EXPECT_FALSE(Shown("AdNetwork/Overlay")) << "the advertisement does not close after its time";
+}
+
 TEST_F(WindowMenuTest, ClickAtPlayOpensTheModeScreen) {
   ASSERT_TRUE(Shown("Canvas/MainMenu"));
   Click("Canvas/MainMenu/PlayButton");

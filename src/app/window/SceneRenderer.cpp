@@ -15,6 +15,7 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelCollider.h"
 
 namespace vg {
 namespace {
@@ -178,6 +179,24 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset) {
   for (const auto& c : o.components()) {
     auto* col = dynamic_cast<const Collider*>(c.get());
     if (!col || !col->IsAlive() || !col->enabled()) continue;
+    if (auto* wheel = dynamic_cast<const WheelCollider*>(col)) {
+      // A tyre where the suspension holds it, turned by its steering and its roll.
+      Vector3 p;
+      Quaternion q;
+      wheel->GetWorldPose(p, q);
+      const float d = 2 * wheel->radius;
+      const Vector3 ax = q * Vector3::right() * (0.6f * wheel->radius), ay = q * Vector3::up() * d,
+                    az = q * Vector3::forward() * d;
+      Instance in{{ax.x, ay.x, az.x, p.x, ax.y, ay.y, az.y, p.y, ax.z, ay.z, az.z, p.z}, Color::Rgb(0x22252a)};
+      if (offset) {
+        const Vector3 c = offset->Apply(p);
+        const Vector3 rx = offset->rotation * ax, ry = offset->rotation * ay, rz = offset->rotation * az;
+        in = {{rx.x, ry.x, rz.x, c.x, rx.y, ry.y, rz.y, c.y, rx.z, ry.z, rz.z, c.z}, in.color};
+      }
+      instances_.push_back(in);
+      drawn = true;
+      continue;
+    }
     if (col->isTrigger) {
       // A drawn trigger (a checkpoint) is a see-through volume; bare triggers stay unseen.
       if (auto* box = dynamic_cast<const BoxCollider*>(col); box && renderer) {
