@@ -29,6 +29,50 @@ TEST(PhysicsBody, KinematicBodyStopsMovingAndIsNotPushed) {
   EXPECT_LT(rb.gameObject().position().y, held.y - 0.01f);  // falls again
 }
 
+TEST(PhysicsBody, ForceModesChangeVelocityByTheirOwnRule) {
+  struct Case {
+    ForceMode mode;
+    float expected;  // Δv along x after one step, for 10 on a 2 kg body
+  };
+  const Case cases[] = {{ForceMode::Force, 10 / 2.0f * 0.02f},
+                        {ForceMode::Acceleration, 10 * 0.02f},
+                        {ForceMode::Impulse, 10 / 2.0f},
+                        {ForceMode::VelocityChange, 10}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.mode));
+    PhysicsScene s;
+    Rigidbody& rb = s.DynamicSphere("Ball", {0, 0, 0}, 0.5f, 2);
+    rb.useGravity = false;
+    s.Steps(1);
+    rb.AddForce({10, 0, 0}, k.mode);
+    s.Steps(1);
+    EXPECT_NEAR(rb.velocity().x, k.expected, 1e-4f);
+  }
+}
+
+TEST(PhysicsBody, DragScalesVelocityEachStepAndAngularSpeedIsCapped) {
+  for (float drag : {0.0f, 1.0f, 5.0f, 60.0f}) {
+    SCOPED_TRACE(drag);
+    PhysicsScene s;
+    Rigidbody& rb = s.DynamicSphere("Ball", {0, 0, 0}, 0.5f, 1);
+    rb.useGravity = false;
+    rb.drag = drag;
+    s.Steps(1);
+    rb.SetVelocity({10, 0, 0});
+    s.Steps(1);
+    EXPECT_NEAR(rb.velocity().x, 10 * std::max(0.0f, 1 - drag * 0.02f), 1e-3f);
+  }
+  PhysicsScene s;
+  Rigidbody& rb = s.DynamicSphere("Wheel", {0, 0, 0}, 0.5f, 1);
+  rb.useGravity = false;
+  rb.angularDrag = 0;
+  rb.maxAngularVelocity = 3;
+  s.Steps(1);
+  rb.SetAngularVelocity({0, 50, 0});
+  s.Steps(1);
+  EXPECT_NEAR(rb.angularVelocity().magnitude(), 3, 1e-3f);
+}
+
 TEST(PhysicsBody, FrozenAxesStayFrozen) {
   PhysicsScene s;
   Rigidbody& rb = s.DynamicBox("Box", {0, 5, 0});
