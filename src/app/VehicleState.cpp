@@ -6,6 +6,7 @@
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/MobileControls.h"
+#include "platform/vehicle/TruckTrailer.h"
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace vg {
@@ -50,6 +51,12 @@ nlohmann::json VehicleState(const Engine& engine) {
                       {"rpm", w->rpm()}});
   }
   s["wheels"] = std::move(wheels);
+  if (const TruckTrailer* trailer = player->GetComponentInChildren<TruckTrailer>()) {
+    const float bend = Quaternion::Angle(player->rotation(), trailer->gameObject().rotation());
+    s["trailer"] = {{"hitchGap", trailer->HitchGap()}, {"bend", bend}};
+  } else {
+    s["trailer"] = nullptr;
+  }
   const CarCamera* camera = engine.FindObjectOfType<CarCamera>();
   s["camera"] = camera ? nlohmann::json(ToString(camera->cameraMode)) : nlohmann::json(nullptr);
   s["hoodView"] = camera ? nlohmann::json({{"shown", camera->hoodShownCalls}, {"hidden", camera->hoodHiddenCalls}})

@@ -19,6 +19,7 @@ TEST(VehicleLabScriptTest, HeldInputsDriveTheCarAndTheControlsAnswerByName) {
   const HostRun r = RunLab(
       "wait 1\n"
       "expect vehicle.name == \"Ranger pickup\"\n"
+      "expect vehicle.trailer == null\n"
       "expect vehicle.canControl == true\n"
       "expect vehicle.controlsOn == true\n"
       "expect vehicle.scheme == \"TouchScreen\"\n"
@@ -59,7 +60,13 @@ TEST(VehicleLabScriptTest, HeldInputsDriveTheCarAndTheControlsAnswerByName) {
       "spawn 5 2\n"
       "wait 1\n"
       "expect vehicle.name == \"Hauler semi\"\n"
-      "expect vehicle.topSpeedKmh > 241\n");
+      "expect vehicle.topSpeedKmh > 241\n"
+      "expect vehicle.trailer.hitchGap < 0.05\n"
+      "hold throttle 0.5\n"
+      "hold steer 0.8\n"
+      "wait 6\n"
+      "expect vehicle.trailer.bend > 5\n"
+      "expect vehicle.trailer.hitchGap < 0.05\n");
   EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
