@@ -83,7 +83,7 @@ class PhysicsModule : public EngineModule {
 
   Vector3 gravity() const;
   void SetGravity(Vector3 g);
-  // Whether queries asking UseGlobal hit triggers (true, as in the reference behaviour).
+  // Whether queries asking UseGlobal hit triggers (true by default).
   bool queriesHitTriggers() const;
   void SetQueriesHitTriggers(bool hit);
 

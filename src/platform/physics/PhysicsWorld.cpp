@@ -29,8 +29,8 @@ Vector3 Vg(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 Quaternion Vg(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
-// Spread over both sides of a pair: Bullet multiplies the two frictions, so 0.6 each side
-// combines to 0.6, the reference engine's default for two default materials.
+// Spread over both sides of a pair: Bullet multiplies the two frictions, so sqrt(0.6) on
+// each side gives 0.6 for two default materials, the value the game's tuning assumes.
 const float kFriction = std::sqrt(0.6f);
 constexpr float kCollisionSlop = 0.01f;  // a solid pair touches within this distance
 constexpr float kMaxRay = 1e5f;
