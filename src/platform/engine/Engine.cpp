@@ -19,7 +19,9 @@ Engine::Engine(EngineSettings settings)
       scenes_(log_, settings.backgroundLoadFrames) {}
 
 Engine::~Engine() {
+  // Everything is destroyed and freed while all the parts and modules still exist.
   objects_.DestroyRoots(true);
+  objects_.Compact(true);
   scheduler_.Sweep();
 }
 
