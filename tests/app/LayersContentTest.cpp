@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
+#include "support/GameHarness.h"
 
 namespace vg {
 namespace {
@@ -72,6 +73,20 @@ TEST(LayersContentTest, BadLayersAreNamedByTheirPath) {
     EXPECT_FALSE(r.content);
     EXPECT_NE(Joined(r.errors).find(c.error), std::string::npos) << Joined(r.errors);
   }
+}
+
+TEST(LayersContentTest, TheGameRunsWithTheContentsLayers) {
+  test::GameHarness game({}, false);
+  game.UseContent(WithLayers(nlohmann::json::parse(R"({
+    "names": [{"layer": 0, "name": "Default"}, {"layer": 4, "name": "Water"}, {"layer": 8, "name": "Car"}],
+    "ignoredCollisions": [["Car", "Water"]]
+  })")));
+  game.Start();
+  const Layers& l = game.engine().layers();
+  EXPECT_EQ(l.NameToLayer("Car"), 8);
+  EXPECT_EQ(l.NameToLayer("UI"), -1);
+  EXPECT_FALSE(l.Collides(8, 4));
+  EXPECT_TRUE(l.Collides(8, 0));
 }
 
 }  // namespace
