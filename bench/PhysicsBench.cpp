@@ -1,13 +1,15 @@
 // One physics step of a level-sized scene: a track of 300 static boxes, N four-wheel cars
-// driving circles and 20 crates, at 1, 6 and 24 cars; against the same engine frame with
-// no physics module (the baseline). Reports simulated seconds per wall second and heap
+// driving circles and 20 crates, at 1, 6 and 24 cars; against Bullet alone stepping the same
+// rigid bodies (the baseline) and the engine frame without physics. Reports simulated seconds per wall second and heap
 // allocations per steady-state step (ours and Bullet's).
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,7 +98,45 @@ void RunLevel(benchmark::State& state, bool physics) {
 void BM_PhysicsLevelStep(benchmark::State& state) { RunLevel(state, true); }
 BENCHMARK(BM_PhysicsLevelStep)->Arg(1)->Arg(6)->Arg(24)->Unit(benchmark::kMicrosecond);
 
-// Baseline: the same objects and components, the same engine frame, no physics module.
+// Baseline: Bullet alone, at its best, with the same track and crates and each car as a bare
+// box resting on the track (no engine, no wheels, no events): what the rigid part costs.
+void BM_BulletAloneStep(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity({0, -9.81f, 0});
+  world.setForceUpdateAllAabbs(false);
+  btBoxShape tile({10, 0.5f, 10}), shell({0.9f, 0.3f, 2.1f}), crate({0.5f, 0.5f, 0.5f});
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  const auto add = [&](btCollisionShape* shape, float mass, btVector3 at, bool awake = false) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
+    ci.m_startWorldTransform.setOrigin(at);
+    bodies.push_back(std::make_unique<btRigidBody>(ci));
+    if (awake) bodies.back()->setActivationState(DISABLE_DEACTIVATION);  // cars never sleep; crates may
+    world.addRigidBody(bodies.back().get());
+  };
+  for (int i = 0; i < 300; ++i)
+    add(&tile, 0, {static_cast<float>(i % 20) * 20 - 200, -0.5f + 0.01f * static_cast<float>(i % 3), static_cast<float>(i / 20) * 20 - 150});
+  for (int c = 0; c < state.range(0); ++c)
+    add(&shell, 1200, {static_cast<float>(c % 6) * 40 - 100, 0.3f, static_cast<float>(c / 6) * 40 - 60}, true);
+  for (int i = 0; i < 20; ++i)
+    add(&crate, 20, {static_cast<float>(i % 5) * 3 + 60, 0.5f + static_cast<float>(i / 5) * 1.01f, 60});
+  for (int i = 0; i < 1500; ++i) world.stepSimulation(0.02f, 0);
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    world.stepSimulation(0.02f, 0);
+    ++steps;
+  }
+  state.counters["sim_s_per_wall_s"] = benchmark::Counter(0.02 * static_cast<double>(steps), benchmark::Counter::kIsRate);
+  for (auto& b : bodies) world.removeRigidBody(b.get());
+}
+BENCHMARK(BM_BulletAloneStep)->Arg(1)->Arg(6)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+// The same objects and components, the same engine frame, no physics module.
 void BM_LevelFrameWithoutPhysics(benchmark::State& state) { RunLevel(state, false); }
 BENCHMARK(BM_LevelFrameWithoutPhysics)->Arg(6)->Unit(benchmark::kMicrosecond);
 

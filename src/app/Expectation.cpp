@@ -14,7 +14,7 @@ constexpr std::size_t kMaxValueDepth = 32;
 // A value as a message shows it; a script's bytes need not be UTF-8, and dump() would throw.
 std::string Shown(const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
-// Splits "a.b[2].\"c.d\"" into the steps a, b, [2], c.d.
+// Splits "a.b[2].\"c.d\"" into the steps a, b, [2], c.d. A negative index counts from the end.
 bool NextToken(std::string_view& path, std::string& key, long& index, bool& isIndex, std::string* error) {
   isIndex = false;
   if (path.front() == '[') {
@@ -22,8 +22,7 @@ bool NextToken(std::string_view& path, std::string& key, long& index, bool& isIn
     if (close == std::string_view::npos) return *error = "missing ']' in path", false;
     const std::string_view digits = path.substr(1, close - 1);
     auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-    if (ec != std::errc{} || p != digits.data() + digits.size() || index < 0)
-      return *error = "bad index in path", false;
+    if (ec != std::errc{} || p != digits.data() + digits.size()) return *error = "bad index in path", false;
     isIndex = true;
     path.remove_prefix(close + 1);
   } else if (path.front() == '"') {
@@ -58,7 +57,10 @@ const nlohmann::json* ResolvePath(const nlohmann::json& state, std::string_view 
     bool isIndex = false;
     if (!NextToken(path, key, index, isIndex, error)) return nullptr;
     if (isIndex) {
-      if (!at->is_array() || static_cast<std::size_t>(index) >= at->size()) return nullptr;
+      if (!at->is_array()) return nullptr;
+      const long size = static_cast<long>(at->size());
+      if (index < 0) index += size;
+      if (index < 0 || index >= size) return nullptr;
       at = &(*at)[static_cast<std::size_t>(index)];
     } else {
       if (!at->is_object()) return nullptr;

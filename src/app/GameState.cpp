@@ -2,6 +2,7 @@
 #include "app/GameState.h"
 
 #include "app/GarageState.h"
+#include "app/EndOfRunState.h"
 #include "app/LevelState.h"
 #include "app/PhysicsState.h"
 #include "app/VehicleState.h"
@@ -114,6 +115,7 @@ void AddGameStateProviders(GameHost& host, Engine& engine, std::shared_ptr<const
   host.AddStateProvider([](nlohmann::json& s) { s["statics"] = StaticsState(); });
   host.AddStateProvider([](nlohmann::json& s) { s["garage"] = GarageState(); });
   host.AddStateProvider([&engine](nlohmann::json& s) { s["level"] = LevelState(engine); });
+  host.AddStateProvider([&engine](nlohmann::json& s) { s["endOfRun"] = EndOfRunState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) { s["physics"] = PhysicsState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) { s["vehicle"] = VehicleState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) {

@@ -91,8 +91,8 @@ void BuildLevel(Engine& e, GameObject& levels, int number, const LevelContent& g
   (void)levels;
   (void)number;
 
+  // Coins are collected in free drive only; a level run's rewards come from its results.
   BuildTrackPieces(e, root, t);
-  BuildCoins(e, root, t);
 
   // The checkpoint chain: each one switches the next one's trigger on.
   GameObject& chain = e.CreateObject("CheckPoints", &root);

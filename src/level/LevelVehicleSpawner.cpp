@@ -9,6 +9,7 @@
 #include "level/LevelsManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/TruckTrailer.h"
 #include "platform/vehicle/Vehicles.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "profile/MConstants.h"
@@ -106,9 +107,9 @@ void LevelVehicleSpawner::ResetCar() {
   }
   carObject.SetRotation(chain->resetPoint->rotation());
   carObject.SetPosition(chain->resetPoint->position() + Vector3{0, 3, 0});
-  if (GameObject* trailer = carObject.Find("Trailer")) {
-    trailer->SetLocalRotation(Quaternion::identity());
-    if (Rigidbody* body = trailer->GetComponent<Rigidbody>()) {
+  if (TruckTrailer* trailer = carObject.GetComponentInChildren<TruckTrailer>(true)) {
+    trailer->gameObject().SetLocalRotation(Quaternion::identity());
+    if (Rigidbody* body = trailer->gameObject().GetComponent<Rigidbody>()) {
       body->SetVelocity(Vector3::zero());
       body->SetAngularVelocity(Vector3::zero());
     }

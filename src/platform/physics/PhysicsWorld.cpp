@@ -58,13 +58,15 @@ bool FiniteQ(Quaternion q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
-void HashBytes(std::uint64_t& h, const void* data, std::size_t n) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-}
+// FNV-1a over 32-bit words: the floats' exact bits, so equal states hash equal.
+void HashWord(std::uint64_t& h, std::uint32_t w) { h = (h ^ w) * 1099511628211ull; }
 void HashVec(std::uint64_t& h, const btVector3& v) {
-  const float f[3] = {v.x(), v.y(), v.z()};
-  HashBytes(h, f, sizeof f);
+  for (int i = 0; i < 3; ++i) {
+    const float f = v[i];
+    std::uint32_t w;
+    std::memcpy(&w, &f, sizeof w);
+    HashWord(h, w);
+  }
 }
 
 }  // namespace
@@ -489,6 +491,9 @@ void PhysicsWorld::UpdateCollider(int slot) {
   obj->setFriction(kFriction);
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (params.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  // Asleep, a static object's box is not recomputed every step (a track of hundreds of
+  // pieces), and still meets every awake body.
+  obj->setActivationState(ISLAND_SLEEPING);
   if (mode == Mode::Follower || mode == Mode::Character) {
     flags = btCollisionObject::CF_KINEMATIC_OBJECT | (params.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
     obj->setActivationState(DISABLE_DEACTIVATION);
@@ -777,6 +782,15 @@ void PhysicsWorld::ApplyBodySettings(BodyRec& b, bool force) {
       b.shape->calculateLocalInertia(rb.mass, inertia);
       body.setMassProps(rb.mass, inertia);
       body.forceActivationState(b.wheels.empty() ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+      // Swept motion for bodies that move more than half their thickness in a step, so a
+      // fast crate or a thrown part does not pass through a thin deck. Cars stand on their
+      // wheels and are left to the contacts.
+      btVector3 lo, hi;
+      b.shape->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 half = (hi - lo) * 0.5f;
+      const float thin = std::max(0.01f, std::min({half.x(), half.y(), half.z()}));
+      body.setCcdMotionThreshold(b.wheels.empty() && !b.info.shapeless ? thin : 0.0f);
+      body.setCcdSweptSphereRadius(0.8f * thin);
     }
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();
@@ -1266,7 +1280,7 @@ void PhysicsWorld::ComputeHash() {
   for (int slot : liveBodies_) {
     const BodyRec& b = bodies_[slot];
     if (!b.info.dynamic || !b.body) continue;
-    HashBytes(h, &slot, sizeof slot);
+    HashWord(h, static_cast<std::uint32_t>(slot));
     const btTransform& t = b.body->getWorldTransform();
     HashVec(h, t.getOrigin());
     for (int r = 0; r < 3; ++r) HashVec(h, t.getBasis()[r]);  // the orientation, as Bullet keeps it

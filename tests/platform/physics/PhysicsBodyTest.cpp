@@ -29,6 +29,50 @@ TEST(PhysicsBody, KinematicBodyStopsMovingAndIsNotPushed) {
   EXPECT_LT(rb.gameObject().position().y, held.y - 0.01f);  // falls again
 }
 
+TEST(PhysicsBody, ForceModesChangeVelocityByTheirOwnRule) {
+  struct Case {
+    ForceMode mode;
+    float expected;  // Δv along x after one step, for 10 on a 2 kg body
+  };
+  const Case cases[] = {{ForceMode::Force, 10 / 2.0f * 0.02f},
+                        {ForceMode::Acceleration, 10 * 0.02f},
+                        {ForceMode::Impulse, 10 / 2.0f},
+                        {ForceMode::VelocityChange, 10}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.mode));
+    PhysicsScene s;
+    Rigidbody& rb = s.DynamicSphere("Ball", {0, 0, 0}, 0.5f, 2);
+    rb.useGravity = false;
+    s.Steps(1);
+    rb.AddForce({10, 0, 0}, k.mode);
+    s.Steps(1);
+    EXPECT_NEAR(rb.velocity().x, k.expected, 1e-4f);
+  }
+}
+
+TEST(PhysicsBody, DragScalesVelocityEachStepAndAngularSpeedIsCapped) {
+  for (float drag : {0.0f, 1.0f, 5.0f, 60.0f}) {
+    SCOPED_TRACE(drag);
+    PhysicsScene s;
+    Rigidbody& rb = s.DynamicSphere("Ball", {0, 0, 0}, 0.5f, 1);
+    rb.useGravity = false;
+    rb.drag = drag;
+    s.Steps(1);
+    rb.SetVelocity({10, 0, 0});
+    s.Steps(1);
+    EXPECT_NEAR(rb.velocity().x, 10 * std::max(0.0f, 1 - drag * 0.02f), 1e-3f);
+  }
+  PhysicsScene s;
+  Rigidbody& rb = s.DynamicSphere("Wheel", {0, 0, 0}, 0.5f, 1);
+  rb.useGravity = false;
+  rb.angularDrag = 0;
+  rb.maxAngularVelocity = 3;
+  s.Steps(1);
+  rb.SetAngularVelocity({0, 50, 0});
+  s.Steps(1);
+  EXPECT_NEAR(rb.angularVelocity().magnitude(), 3, 1e-3f);
+}
+
 TEST(PhysicsBody, FrozenAxesStayFrozen) {
   PhysicsScene s;
   Rigidbody& rb = s.DynamicBox("Box", {0, 5, 0});
@@ -65,6 +109,18 @@ TEST(PhysicsBody, ExplosionPushesAwayWithFalloffAndSparesBodiesOutsideItsRadius)
   lifted.AddExplosionForce(100, {0, 0, 0}, 10, 2, ForceMode::Impulse);
   EXPECT_GT(lifted.velocity().y, 0.0f);
   EXPECT_LT(lifted.velocity().x, 0.0f);
+}
+
+TEST(PhysicsBody, FastSmallBodiesDoNotPassAThinDeck) {
+  for (float speed : {10.0f, 30.0f, 120.0f}) {
+    SCOPED_TRACE(speed);
+    PhysicsScene s;
+    s.StaticBox("Deck", {0, 0, 0}, {10, 0.2f, 10});
+    Rigidbody& bit = s.DynamicSphere("Bolt", {0, 3, 0}, 0.1f, 1);
+    bit.SetVelocity({0, -speed, 0});
+    s.Steps(60);
+    EXPECT_NEAR(bit.gameObject().position().y, 0.2f, 0.02f);
+  }
 }
 
 TEST(PhysicsBody, ImpulseWakesASleepingBody) {
