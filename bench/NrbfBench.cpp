@@ -4,25 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include "profile/ProfileCodec.h"
+#include "support/AuthoredContent.h"
 
 namespace vg {
 namespace {
 
-// The new player's profile as the authored content gives it.
-PlayerDataSerializeable defaultProfile() {
-  PlayerDataSerializeable p;
-  p.PlayerGold = 500;
-  p.PlayerCash = 2000;
-  p.CarsList.push_back({1, 0, 400, 0, 120, 18, 45, 35, false, false});
-  p.CarsList.push_back({2, 1500, 600, 0, 140, 24, 55, 45, true, false});
-  p.CarsList.push_back({3, 3500, 900, 0, 160, 30, 65, 55, true, false});
-  p.CarsList.push_back({4, 6000, 1300, 0, 180, 36, 75, 65, true, false});
-  p.CarsList.push_back({5, 10000, 1800, 0, 200, 42, 85, 75, true, false});
-  p.envioronmentList.push_back({1, 0, false});
-  p.envioronmentList.push_back({2, 2500, true});
-  p.envioronmentList.push_back({3, 6000, true});
-  return p;
-}
+// The new player's profile as the authored content (content/game.json) gives it.
+PlayerDataSerializeable defaultProfile() { return test::AuthoredProfile(); }
 
 // The same generated cars as the harness's 300-car case.
 PlayerDataSerializeable profileWithCars(int count) {

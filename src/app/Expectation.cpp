@@ -4,10 +4,17 @@
 #include <cctype>
 #include <charconv>
 
+#include "content/BoundedJson.h"
+
 namespace vg {
 namespace {
 
-// Splits "a.b[2].\"c.d\"" into the steps a, b, [2], c.d.
+constexpr std::size_t kMaxValueDepth = 32;
+
+// A value as a message shows it; a script's bytes need not be UTF-8, and dump() would throw.
+std::string Shown(const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
+// Splits "a.b[2].\"c.d\"" into the steps a, b, [2], c.d. A negative index counts from the end.
 bool NextToken(std::string_view& path, std::string& key, long& index, bool& isIndex, std::string* error) {
   isIndex = false;
   if (path.front() == '[') {
@@ -15,8 +22,7 @@ bool NextToken(std::string_view& path, std::string& key, long& index, bool& isIn
     if (close == std::string_view::npos) return *error = "missing ']' in path", false;
     const std::string_view digits = path.substr(1, close - 1);
     auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-    if (ec != std::errc{} || p != digits.data() + digits.size() || index < 0)
-      return *error = "bad index in path", false;
+    if (ec != std::errc{} || p != digits.data() + digits.size()) return *error = "bad index in path", false;
     isIndex = true;
     path.remove_prefix(close + 1);
   } else if (path.front() == '"') {
@@ -51,7 +57,10 @@ const nlohmann::json* ResolvePath(const nlohmann::json& state, std::string_view 
     bool isIndex = false;
     if (!NextToken(path, key, index, isIndex, error)) return nullptr;
     if (isIndex) {
-      if (!at->is_array() || static_cast<std::size_t>(index) >= at->size()) return nullptr;
+      if (!at->is_array()) return nullptr;
+      const long size = static_cast<long>(at->size());
+      if (index < 0) index += size;
+      if (index < 0 || index >= size) return nullptr;
       at = &(*at)[static_cast<std::size_t>(index)];
     } else {
       if (!at->is_object()) return nullptr;
@@ -83,10 +92,13 @@ ExpectResult CheckExpectation(const nlohmann::json& state, std::string_view expr
   const nlohmann::json* actual = ResolvePath(state, path, &error);
   if (!error.empty()) return {false, error};
   if (op == "exists") return {actual != nullptr, actual ? "" : std::string(path) + " does not exist"};
-  if (op == "absent") return {actual == nullptr, actual ? std::string(path) + " exists: " + actual->dump() : ""};
+  if (op == "absent") return {actual == nullptr, actual ? std::string(path) + " exists: " + Shown(*actual) : ""};
 
-  nlohmann::json expected = nlohmann::json::parse(valueText, nullptr, false);
-  if (expected.is_discarded()) expected = std::string(valueText);
+  // Bounded, since printing or comparing a deeply nested value recurses once per level.
+  BoundedJson parsed = ParseBoundedJson(valueText, kMaxValueDepth);
+  if (parsed.tooDeep)
+    return {false, "expect needs a VALUE nested at most " + std::to_string(kMaxValueDepth) + " levels"};
+  nlohmann::json expected = parsed.error.empty() ? std::move(parsed.value) : nlohmann::json(std::string(valueText));
   if (!actual) return {false, std::string(path) + " does not exist"};
 
   bool ok = false;
@@ -94,7 +106,7 @@ ExpectResult CheckExpectation(const nlohmann::json& state, std::string_view expr
   else if (op == "!=") ok = *actual != expected;
   else if (op == "<" || op == "<=" || op == ">" || op == ">=") {
     if (!actual->is_number() || !expected.is_number())
-      return {false, std::string(path) + " " + op + " needs numbers, got " + actual->dump()};
+      return {false, std::string(path) + " " + op + " needs numbers, got " + Shown(*actual)};
     const double a = actual->get<double>(), b = expected.get<double>();
     ok = op == "<" ? a < b : op == "<=" ? a <= b : op == ">" ? a > b : a >= b;
   } else if (op == "contains") {
@@ -108,7 +120,7 @@ ExpectResult CheckExpectation(const nlohmann::json& state, std::string_view expr
     return {false, "unknown operator '" + op + "'"};
   }
   if (ok) return {true, {}};
-  return {false, std::string(path) + " is " + actual->dump() + ", expected " + op + " " + expected.dump()};
+  return {false, std::string(path) + " is " + Shown(*actual) + ", expected " + op + " " + Shown(expected)};
 }
 
 }  // namespace vg

@@ -2,6 +2,10 @@
 #include "app/GameState.h"
 
 #include "app/GarageState.h"
+#include "app/EndOfRunState.h"
+#include "app/LevelState.h"
+#include "app/PhysicsState.h"
+#include "app/VehicleState.h"
 #include "menus/MainMenuManager.h"
 #include "menus/OutOfCashMenu.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -110,6 +114,10 @@ void AddGameStateProviders(GameHost& host, Engine& engine, std::shared_ptr<const
   });
   host.AddStateProvider([](nlohmann::json& s) { s["statics"] = StaticsState(); });
   host.AddStateProvider([](nlohmann::json& s) { s["garage"] = GarageState(); });
+  host.AddStateProvider([&engine](nlohmann::json& s) { s["level"] = LevelState(engine); });
+  host.AddStateProvider([&engine](nlohmann::json& s) { s["endOfRun"] = EndOfRunState(engine); });
+  host.AddStateProvider([&engine](nlohmann::json& s) { s["physics"] = PhysicsState(engine); });
+  host.AddStateProvider([&engine](nlohmann::json& s) { s["vehicle"] = VehicleState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) {
     s["device"] = {{"volume", engine.globalVolume()},
                    {"qualityLevel", engine.quality().GetQualityLevel()},

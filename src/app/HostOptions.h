@@ -15,8 +15,20 @@ struct HostOptions {
   std::string contentFile;    // empty: the built-in content
   std::vector<std::string> ads;  // ad network settings, "key=value"
   std::string scene;          // start scene override (e.g. "demo")
+  // Start a run at once, through the menus: a level (--level ENV:N) or free drive
+  // (--free-drive ENV). 0 when not asked for.
+  int runEnvironment = 0;
+  int runLevel = 0;  // 0 with an environment: free drive
   double frameSeconds = 1.0 / 60.0;
   bool verbose = false;       // also print information lines of the log
+  // Window host.
+  bool headless = false;      // the terminal host even when a display is present
+  bool window = false;        // the window even when not on a terminal
+  std::string screenshotFile; // write the last frame as a PNG and exit
+  long frames = 0;            // with the window: stop after this many frames (virtual clock)
+  int windowWidth = 1280, windowHeight = 720;
+  bool vsync = true;
+  bool frameTimes = false;    // print the median and 99th percentile of the frame times
   bool help = false;
 };
 

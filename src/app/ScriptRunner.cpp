@@ -9,15 +9,24 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "app/Expectation.h"
+#include "app/LevelCommands.h"
+#include "app/VehicleCommands.h"
+#include "app/VehicleLabScene.h"
+#include "platform/engine/Log.h"
 
 namespace vg {
 namespace {
+// The whole text as a number; "nan" and "inf" parse but no command has a use for them.
 template <class T>
 bool Number(std::string_view text, T& out) {
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if constexpr (std::is_floating_point_v<T>)
+    if (ec == std::errc{} && !std::isfinite(out)) return false;
   return ec == std::errc{} && p == text.data() + text.size();
 }
 }  // namespace
@@ -29,7 +38,7 @@ CommandOutcome ScriptRunner::Execute(std::string_view raw) {
   const std::string_view cmd = line.substr(0, space);
   const std::string_view arg = space == std::string_view::npos ? "" : Trim(line.substr(space));
   auto fail = [&](const std::string& why) {
-    err_ << "line " << lineNumber_ << ": " << why << "\n";
+    err_ << "line " << lineNumber_ << ": " << EscapeForLog(why) << "\n";
     return CommandOutcome::Failed;
   };
 
@@ -58,6 +67,13 @@ CommandOutcome ScriptRunner::Execute(std::string_view raw) {
     if (!r.ok) return fail("expect failed: " + r.message);
   } else if (cmd == "quit") {
     return CommandOutcome::Quit;
+  } else if (std::string e; RunVehicleCommand(host_.engine(), cmd, arg, e)) {
+    if (!e.empty()) return fail(e);
+    if (cmd == "press") host_.Frames(1);
+  } else if (std::string e; RunVehicleLabCommand(host_.engine(), cmd, arg, e)) {
+    if (!e.empty()) return fail(e);
+  } else if (std::string e; RunLevelCommand(host_.engine(), cmd, arg, e)) {
+    if (!e.empty()) return fail(e);
   } else {
     return fail("unknown command '" + std::string(cmd) + "'");
   }
@@ -82,6 +98,7 @@ void ScriptRunner::PrintScreen() {
   out_ << "--- " << state["scene"].get<std::string>() << "  (t=" << state["time"].get<double>() << "s)\n";
   for (const auto& [path, text] : state["texts"].items())
     if (!text.get<std::string>().empty()) out_ << "  " << path << ": " << text.get<std::string>() << "\n";
+  if (const std::string car = VehicleLine(host_.engine()); !car.empty()) out_ << "  " << car << "\n";
   shownButtons_ = state["buttons"].get<std::vector<std::string>>();
   for (std::size_t i = 0; i < shownButtons_.size(); ++i) out_ << "  [" << i + 1 << "] " << shownButtons_[i] << "\n";
   out_ << "> " << std::flush;
@@ -99,6 +116,8 @@ bool ScriptRunner::Interact(std::string_view typed) {
       return true;
     }
     command = "tap " + shownButtons_[n - 1];
+  } else if (std::string key = driveKeys_.Command(t); !key.empty()) {
+    command = std::move(key);
   }
   if (Execute(command) == CommandOutcome::Quit) return false;
   PrintScreen();

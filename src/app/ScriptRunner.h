@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/HeadlessHost.h"
+#include "app/VehicleCommands.h"
 
 namespace vg {
 
@@ -22,7 +23,7 @@ class ScriptRunner {
   // Runs every line; stops at the first failure. Exit code: 0 success, 2 failure.
   int RunScript(std::istream& in);
   // Shows the screen after each command; a bare number taps that button as listed on the
-  // last screen shown; an empty line shows the screen again.
+  // last screen shown; an empty line shows the screen again; drive keys (DriveKeys) drive.
   int RunInteractive(std::istream& in);
   // The same reading a terminal (or any file descriptor): while no command has been typed,
   // frames go on at the host's rate when the host runs on the wall clock.
@@ -38,6 +39,7 @@ class ScriptRunner {
 
   long lineNumber_ = 0;
   std::vector<std::string> shownButtons_;  // as numbered on the last screen
+  DriveKeys driveKeys_;                    // typed drive keys held as toggles
 };
 
 }  // namespace vg

@@ -1,5 +1,6 @@
-// vertigrade: the headless host. Runs the game driven by a script, on the virtual clock, or
-// by a player at a terminal, on the wall clock.
+// vertigrade: opens the game in a window when a display is present, else runs the headless
+// host, driven by a script, on the virtual clock, or by a player at a terminal, on the wall
+// clock.
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/ScriptRunner.h"
+#include "app/window/WindowRun.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/DesktopAndroidBridge.h"
+#include "platform/engine/Log.h"
 
 int main(int argc, char** argv) {
   using namespace vg;
@@ -36,7 +39,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(engine.persistentDataPath(), ec);
   if (ec) {
-    std::cerr << "vertigrade: cannot create data directory " << engine.persistentDataPath() << ": "
+    std::cerr << "vertigrade: cannot create data directory " << EscapeForLog(engine.persistentDataPath()) << ": "
               << ec.message() << "\n";
     return 2;
   }
@@ -55,6 +58,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine.LoadScene(setup.startScene);
+  if (WantsWindow(options, isatty(STDIN_FILENO))) {
+    std::string whyNot;
+    const int code = RunWindow(engine, options, whyNot);
+    if (code >= 0) return code;
+    if (!options.screenshotFile.empty()) {
+      std::cerr << "vertigrade: cannot take a screenshot: " << whyNot << "\n";
+      return 1;
+    }
+    std::cerr << "vertigrade: no window: " << whyNot << "; using the terminal host\n";
+  }
   host.Frames(1);
 
   ScriptRunner runner(host, std::cout, std::cerr);
@@ -62,7 +75,7 @@ int main(int argc, char** argv) {
   if (!interactive) {
     std::ifstream file(options.scriptFile);
     if (!file) {
-      std::cerr << "vertigrade: cannot read script " << options.scriptFile << "\n";
+      std::cerr << "vertigrade: cannot read script " << EscapeForLog(options.scriptFile) << "\n";
       return 2;
     }
     return runner.RunScript(file);

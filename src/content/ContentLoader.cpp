@@ -1,13 +1,16 @@
 // The content loader: one reader per section, all reporting into one error list.
 #include "content/ContentLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
+#include "content/BoundedJson.h"
 #include "content/ContentNode.h"
 #include "content/TrackReader.h"
 #include "content/TrackValidator.h"
 #include "content/VehicleContent.h"
+#include "platform/engine/Log.h"
 
 namespace vg {
 namespace {
@@ -126,6 +129,36 @@ void ReadAds(const ContentNode& n, nlohmann::json& ads) {
   ads = *n.raw();
 }
 
+// "layers": the names replace the engine's defaults; every listed pair stops colliding.
+void ReadLayers(const ContentNode& n, Layers& layers) {
+  Layers read;
+  for (int i = 0; i < Layers::kCount; ++i) read.Define(i, "");
+  for (const ContentNode& e : n["names"].Elements(0, Layers::kCount)) {
+    const int layer = e["layer"].Int(0, Layers::kCount - 1);
+    const std::string name = e["name"].String(64);
+    if (!e["layer"].exists() || name.empty()) continue;
+    if (!read.LayerToName(layer).empty())
+      e["layer"].Fail("layer " + std::to_string(layer) + " is named twice");
+    else if (read.NameToLayer(name) >= 0)
+      e["name"].Fail("the name \"" + name + "\" is given to two layers");
+    else
+      read.Define(layer, name);
+  }
+  for (const ContentNode& pair : n["ignoredCollisions"].Elements(0, 1024)) {
+    const std::vector<ContentNode> both = pair.Elements(2, 2);
+    if (both.size() != 2) continue;
+    int ends[2];
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = both[static_cast<std::size_t>(i)].String(64);
+      ends[i] = read.NameToLayer(name);
+      if (ends[i] < 0 && !name.empty())
+        both[static_cast<std::size_t>(i)].Fail("no layer is named \"" + name + "\" in layers.names");
+    }
+    if (ends[0] >= 0 && ends[1] >= 0) read.SetCollides(ends[0], ends[1], false);
+  }
+  layers = read;
+}
+
 // Rules between sections.
 void CrossCheck(const ContentNode& root, const GameContent& c) {
   if (!c.levels.empty() && !c.profile.envioronmentList.empty() &&
@@ -142,7 +175,8 @@ void CrossCheck(const ContentNode& root, const GameContent& c) {
 
 std::string ContentResult::Message() const {
   std::string m;
-  for (const std::string& e : errors) m += (m.empty() ? "" : "\n") + ("content: " + e);
+  // Paths, values and file names come from outside; each line is escaped for the terminal.
+  for (const std::string& e : errors) m += (m.empty() ? "" : "\n") + ("content: " + EscapeForLog(e));
   return m;
 }
 
@@ -152,13 +186,12 @@ ContentResult LoadContent(std::string_view text) {
     result.errors.push_back("(top): the content is larger than " + std::to_string(kMaxContentBytes) + " bytes");
     return result;
   }
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    result.errors.push_back("(top): not valid JSON: " + std::string(e.what()));
+  BoundedJson parsed = ParseBoundedJson(text, kMaxContentDepth);
+  if (!parsed.error.empty()) {
+    result.errors.push_back(std::move(parsed.error));
     return result;
   }
+  const nlohmann::json doc = std::move(parsed.value);
   GameContent content;
   const ContentNode root(&doc, "", result.errors);
   if (!doc.is_object()) {
@@ -176,6 +209,7 @@ ContentResult LoadContent(std::string_view text) {
   ReadLevels(root["levels"], content.levels);
   ReadVehicles(root["vehicles"], content.vehicles);
   ReadAds(root.Optional("ads"), content.ads);
+  if (const ContentNode layers = root.Optional("layers"); layers.exists()) ReadLayers(layers, content.layers);
   if (const ContentNode tracks = root.Optional("tracks"); tracks.exists()) ReadTracks(tracks, content.tracks);
   CrossCheck(root, content);
   ValidateTracks(root, content);
@@ -184,6 +218,13 @@ ContentResult LoadContent(std::string_view text) {
 }
 
 ContentResult LoadContentFile(const std::string& path) {
+  // Checked before opening: a directory would read as empty text, and a pipe could block for ever.
+  using std::filesystem::file_type;
+  std::error_code ec;
+  const file_type type = std::filesystem::status(path, ec).type();
+  if (type == file_type::directory) return {std::nullopt, {"(file): " + path + " is a directory, not a file"}};
+  if (type != file_type::regular && type != file_type::not_found && type != file_type::none)
+    return {std::nullopt, {"(file): " + path + " is not a regular file"}};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {std::nullopt, {"(file): cannot read " + path}};
   std::string text;

@@ -24,6 +24,9 @@ struct ContentResult {
 };
 
 inline constexpr std::size_t kMaxContentBytes = 4u << 20;
+// Arrays and objects nested deeper than this are refused while parsing; the game's own
+// content goes about a dozen levels deep.
+inline constexpr std::size_t kMaxContentDepth = 32;
 
 ContentResult LoadContent(std::string_view json);
 // Reads a content file; a file that cannot be read is an error like any other.

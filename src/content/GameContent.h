@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/TrackContent.h"
+#include "platform/engine/Layers.h"
 #include "platform/vehicle/VehicleTemplate.h"
 
 namespace vg {
@@ -102,6 +103,8 @@ struct GameContent {
   std::vector<EnvironmentLevelsContent> levels;  // environment n is entry n - 1
   TracksContent tracks;  // the level scene's tracks; empty when the content has none
   std::vector<VehicleTemplate> vehicles;         // the template of car n is entry n - 1
+  // Layer names and the collision matrix ("layers", optional: the engine's defaults).
+  Layers layers;
   // The "ads" object as written; the ad services read and check their own settings.
   nlohmann::json ads = nlohmann::json::object();
 };

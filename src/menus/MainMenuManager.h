@@ -14,9 +14,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/StaticState.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/MConstants.h"
+#include "profile/MenuRequests.h"
 #include "profile/PromoDataSerializeableScript.h"
 #include "services/RewardedVideoReceiver.h"
 
@@ -27,9 +29,9 @@ class MainMenuManager : public Component, public RewardedVideoReceiver {
   static inline Ref<MainMenuManager> Instance;
 
   // Requests from a finished level to the next menu start.
-  static inline bool isGoToGrage = false;
-  static inline bool isGoToCampaign = false;
-  static inline bool isRankUp = false;
+  static inline bool& isGoToGrage = MenuRequests::isGoToGrage;
+  static inline bool& isGoToCampaign = MenuRequests::isGoToCampaign;
+  static inline bool& isRankUp = MenuRequests::isRankUp;
 
   Ref<Text> PlayerGoldText;
   Ref<Text> PlayerCashText;
@@ -87,6 +89,7 @@ class MainMenuManager : public Component, public RewardedVideoReceiver {
   void openGameModesMenu();
 
   static void ResetStaticStateForTests() { isGoToGrage = isGoToCampaign = isRankUp = false; }
+  static inline const bool registered_ = StaticState::Register(&ResetStaticStateForTests);
 
  private:
   GameObject* Screen(MenuNames menu) const;

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/StaticState.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerDataController.h"
 
@@ -28,6 +29,7 @@ class OutOfCashMenu : public Component {
   void ShowCashShortfall();
 
   static void ResetStaticStateForTests() { isCarBuy = false; }
+  static inline const bool registered_ = StaticState::Register(&ResetStaticStateForTests);
 
  private:
   void Show(const char* heading, std::int32_t missing, std::int32_t balance);

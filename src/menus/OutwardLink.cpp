@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace vg {
 namespace {
@@ -21,21 +21,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
          });
 }
 
-// The link as it may appear in a log line: control bytes escaped, length bounded.
+// The link as it may appear in a log line: length bounded, escaped as everything from outside is.
 std::string Quoted(std::string_view url) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < url.size() && i < kShownLength; ++i) {
-    const auto c = static_cast<unsigned char>(url[i]);
-    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  if (url.size() > kShownLength) out += "...";
-  return out + "\"";
+  const std::string shown = EscapeForLog(url.substr(0, kShownLength));
+  return "\"" + shown + (url.size() > kShownLength ? "..." : "") + "\"";
 }
 
 }  // namespace

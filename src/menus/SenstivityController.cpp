@@ -16,10 +16,12 @@ void SenstivityController::OnEnable() {
   }
   // Showing the value is not moving the slider: the profile keeps what it holds.
   if (slr) slr->SetValueWithoutNotify(Value);
+  if (copyTo) copyTo(Value);
 }
 
 void SenstivityController::OnValueChanged(float v) {
   if (PlayerDataController::Instance) PlayerDataController::Instance->playerData.SensivityValue = v;
+  if (copyTo) copyTo(v);
 }
 
 }  // namespace vg

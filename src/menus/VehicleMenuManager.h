@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/StaticState.h"
 #include "platform/engine/Vector3.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -77,6 +78,7 @@ class VehicleMenuManager : public Component {
     MAX_CTRL = 100.0f;
     MAX_N2O = 100.0f;
   }
+  static inline const bool registered_ = StaticState::Register(&ResetStaticStateForTests);
 
  private:
   PlayerDataSerializeable* Profile();

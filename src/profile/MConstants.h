@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/StaticState.h"
 
 namespace vg {
 
@@ -37,6 +38,7 @@ class MConstants : public Component {
 
   // Static state lives for the process; tests start from the process-start values.
   static void ResetStaticStateForTests();
+  static inline const bool registered_ = StaticState::Register(&ResetStaticStateForTests);
 };
 
 }  // namespace vg

@@ -20,13 +20,14 @@ SaveFile PlayerDataController::File() { return SaveFile(engine().log(), engine()
 
 void PlayerDataController::Load() {
   std::optional<PlayerDataSerializeable> read;
-  const bool found = File().Read([&read](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
+  const auto outcome = File().Read([&read](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
     ProfileCodec::Decoded decoded = ProfileCodec::decode(bytes);
     if (!decoded.profile) return decoded.error;
     read = std::move(decoded.profile);
     return std::nullopt;
   });
-  if (found && read) {
+  writable_ = outcome.writable;
+  if (outcome.found && read) {
     playerData = std::move(*read);
   } else {
     LoadSaveDeafultData();
@@ -69,6 +70,7 @@ void PlayerDataController::LoadSaveDeafultData() {
 
 void PlayerDataController::Save() {
   ++saveCount;
+  if (!writable_) return;  // said once, when the file could not be read
   File().Write([this] { return ProfileCodec::encode(playerData); });
 }
 

@@ -31,6 +31,8 @@ class PlayerDataController : public Component {
 
  private:
   SaveFile File();
+
+  bool writable_ = true;  // false when the load found files that a save could harm
 };
 
 }  // namespace vg

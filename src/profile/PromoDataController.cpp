@@ -20,13 +20,14 @@ SaveFile PromoDataController::File() { return SaveFile(engine().log(), engine().
 
 void PromoDataController::Load() {
   std::optional<PromoDataSrialized> read;
-  const bool found = File().Read([&read](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
+  const auto outcome = File().Read([&read](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
     PromoCodec::Decoded decoded = PromoCodec::decode(bytes);
     if (!decoded.promos) return decoded.error;
     read = std::move(decoded.promos);
     return std::nullopt;
   });
-  if (found && read) {
+  writable_ = outcome.writable;
+  if (outcome.found && read) {
     playerData = std::move(*read);
   } else {
     LoadSaveDeafultData();
@@ -55,6 +56,7 @@ void PromoDataController::LoadSaveDeafultData() {
 }
 
 void PromoDataController::Save() {
+  if (!writable_) return;  // said once, when the file could not be read
   File().Write([this] { return PromoCodec::encode(playerData); });
 }
 

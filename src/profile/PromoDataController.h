@@ -28,6 +28,8 @@ class PromoDataController : public Component {
 
  private:
   SaveFile File();
+
+  bool writable_ = true;  // false when the load found files that a save could harm
 };
 
 }  // namespace vg

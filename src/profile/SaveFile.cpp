@@ -23,25 +23,31 @@ void SaveFile::SetFileSystem(FileSystem* fileSystem) { replacement = fileSystem;
 SaveFile::SaveFile(Log& log, const std::string& directory, const std::string& fileName)
     : log_(log), path_(directory + fileName) {}
 
-bool SaveFile::Read(const DurableFile::Validator& decode) {
+SaveFile::ReadOutcome SaveFile::Read(const DurableFile::Validator& decode) {
   const DurableFile::LoadResult result = DurableFile(fileSystem()).Load(path_, decode);
   using Status = DurableFile::LoadStatus;
-  if (result.status == Status::NoFile) return false;
+  if (result.status == Status::NoFile) return {};
   log_.Info("Path " + path_);
+  const std::string noSaves = result.writable ? "" : "; nothing is saved in this run, so every file stays as it is";
   switch (result.status) {
     case Status::Loaded:
-      return true;
+      return {true, true};
     case Status::RecoveredFromBackup:
       log_.Error("Save file " + path_ + " could not be read: " + result.reason + "; " + KeptPhrase(result) +
-                 ", and the previous save was restored");
-      return true;
+                 ", and the previous save was restored" + noSaves);
+      return {true, result.writable};
+    case Status::Inaccessible:
+      // Not damage: the file may be perfectly good once the fault is gone.
+      log_.Error("Save file " + path_ + " could not be read: " + result.reason +
+                 "; it is not damaged and stays in place, the defaults are used" + noSaves);
+      return {false, false};
     case Status::Unreadable:
     case Status::NoFile:
       break;
   }
   log_.Error("Save file " + path_ + " could not be read: " + result.reason + "; " + KeptPhrase(result) +
-             ", and the defaults are used");
-  return false;
+             ", and the defaults are used" + noSaves);
+  return {false, result.writable};
 }
 
 void SaveFile::Write(const std::function<std::vector<std::uint8_t>()>& encode) {

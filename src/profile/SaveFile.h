@@ -21,10 +21,16 @@ class SaveFile {
 
   const std::string& path() const { return path_; }
 
+  struct ReadOutcome {
+    bool found = false;    // a valid save was decoded
+    // False when the files could not be read or a damaged one could not be kept aside: the
+    // caller then saves nothing in this run, so that every file stays as it was found.
+    bool writable = true;
+  };
   // Reads the file, or its backup when the file is damaged; `decode` keeps the decoded
-  // record and says why bytes cannot be used. False when there is no valid save: the caller
-  // then builds the defaults (a damaged file has been kept aside by then).
-  bool Read(const DurableFile::Validator& decode);
+  // record and says why bytes cannot be used. Without a valid save the caller builds the
+  // defaults (a damaged file has been kept aside by then).
+  ReadOutcome Read(const DurableFile::Validator& decode);
   // Replaces the file with the bytes that `encode` gives; a failure is logged and leaves
   // the previous file as it was.
   void Write(const std::function<std::vector<std::uint8_t>()>& encode);

@@ -4,6 +4,7 @@
 #include "services/AdServicesSetup.h"
 
 #include "platform/ads/AdNetworkDriver.h"
+#include "platform/engine/StaticState.h"
 #include "services/AdmobAds.h"
 #include "services/AdsManager.h"
 
@@ -20,6 +21,10 @@ std::weak_ptr<StandInAdNetwork>& RunningNetwork() {
   static std::weak_ptr<StandInAdNetwork> network;
   return network;
 }
+const bool registered = StaticState::Register([] {
+  ConfiguredSettings() = AdSettings{};
+  RunningNetwork().reset();
+});
 
 }  // namespace
 

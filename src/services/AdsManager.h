@@ -13,6 +13,7 @@
 #include "platform/ads/VideoAdService.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/StaticState.h"
 #include "services/RewardedVideoReceiver.h"
 
 namespace vg {
@@ -73,6 +74,7 @@ class AdsManager : public Component {
     levelReceiverOwner_ = nullptr;
     levelReceiver_ = nullptr;
   }
+  static inline const bool registered_ = StaticState::Register(&ResetStaticStateForTests);
 
  private:
   // The receiver counts only while its component (the owner) lives.

@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
+#include "profile/CodecCases.h"
+#include "support/AuthoredContent.h"
 #include "support/HostProcess.h"
 #include "support/TempDir.h"
 
@@ -30,34 +32,11 @@ TEST(ContentTest, BuiltInContentHoldsTheAuthoredDefaults) {
   const ContentResult r = LoadContent(DefaultContentJson());
   ASSERT_TRUE(r.content) << Joined(r.errors);
   const GameContent& c = *r.content;
+  // The authored profile is the codec fixture's default profile, the one table of cars the
+  // tests share (it must match the .NET harness's cases, which wrote the fixture files).
+  EXPECT_EQ(AuthoredProfile(c.profile), codec_cases::defaultProfile());
   EXPECT_EQ(c.profile.PlayerGold, 500);
   EXPECT_EQ(c.profile.PlayerCash, 2000);
-  struct Car {
-    int id, unlock, upgrade, level;
-    float speed, acc, ctrl, n2o;
-    bool locked, full;
-  };
-  const Car cars[] = {{1, 0, 400, 0, 120, 18, 45, 35, false, false},
-                      {2, 1500, 600, 0, 140, 24, 55, 45, true, false},
-                      {3, 3500, 900, 0, 160, 30, 65, 55, true, false},
-                      {4, 6000, 1300, 0, 180, 36, 75, 65, true, false},
-                      {5, 10000, 1800, 0, 200, 42, 85, 75, true, false}};
-  ASSERT_EQ(c.profile.CarsList.size(), std::size(cars));
-  for (std::size_t i = 0; i < std::size(cars); ++i) {
-    const CarContent& got = c.profile.CarsList[i];
-    const Car& want = cars[i];
-    SCOPED_TRACE(want.id);
-    EXPECT_EQ(got.ID, want.id);
-    EXPECT_EQ(got.UnlockPrice, want.unlock);
-    EXPECT_EQ(got.UpgradePrice, want.upgrade);
-    EXPECT_EQ(got.UpgradeLevel, want.level);
-    EXPECT_EQ(got.Speed, want.speed);
-    EXPECT_EQ(got.Acceleration, want.acc);
-    EXPECT_EQ(got.Control, want.ctrl);
-    EXPECT_EQ(got.N2O, want.n2o);
-    EXPECT_EQ(got.isLocked, want.locked);
-    EXPECT_EQ(got.isFullyUpgraded, want.full);
-  }
   ASSERT_EQ(c.profile.envioronmentList.size(), 3u);
   EXPECT_EQ(c.profile.envioronmentList[1].UnlockPrice, 2500);
   EXPECT_TRUE(c.profile.envioronmentList[2].isLocked);
@@ -139,13 +118,23 @@ TEST(ContentTest, AllFaultsAreReportedInOnePass) {
 }
 
 TEST(ContentTest, DocumentsThatAreNotContentAreRefusedWithoutACrash) {
-  const std::pair<std::string, const char*> cases[] = {
+  const auto repeat = [](const std::string& s, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::pair<std::string, std::string> cases[] = {
       {"", "(top): not valid JSON"},
       {"{\"profile\": ", "(top): not valid JSON"},
       {"[1, 2]", "(top): expected an object, found array"},
       {"\"text\"", "(top): expected an object, found string"},
-      {std::string(200000, '[') , "(top): not valid JSON"},
       {std::string(kMaxContentBytes + 1, ' '), "larger than"},
+      // Deep nesting is refused while parsing, at the first value too deep, named by its path:
+      // copying a well-formed deep value once recursed once per level and ran out of stack.
+      {std::string(200000, '['), repeat("[0]", 32) + ": nested deeper than 32 levels"},
+      {"{\"ads\":{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}}",
+       "ads.a" + repeat("[0]", 30) + ": nested deeper than 32 levels"},
+      {"{\"x\":[1,{\"k\":" + repeat("{\"k\":", 100), "x[1]" + repeat(".k", 30) + ": nested deeper than 32 levels"},
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(text.substr(0, 20));
@@ -157,12 +146,18 @@ TEST(ContentTest, DocumentsThatAreNotContentAreRefusedWithoutACrash) {
 
 TEST(ContentTest, SectionsAndFieldsAddedLaterAreTolerated) {
   nlohmann::json doc = DefaultDoc();
-  doc["futureSection"] = {{"anything", 1}};
+  // Nested exactly as deep as allowed: the document, the section and 30 arrays.
+  nlohmann::json deepest = nlohmann::json::array();
+  for (std::size_t depth = 3; depth < kMaxContentDepth; ++depth) deepest = nlohmann::json::array({deepest});
+  doc["futureSection"] = {{"anything", 1}, {"deep", deepest}};
   doc["profile"]["CarsList"][0]["paint"] = "red";
   doc["levels"][0]["levels"][0]["MissionInfo"] = "Reach the flag";
   doc.erase("ads");  // the ads object is optional
   const ContentResult r = LoadContent(doc.dump());
   EXPECT_TRUE(r.content) << Joined(r.errors);
+
+  doc["futureSection"]["deep"] = nlohmann::json::array({deepest});
+  EXPECT_NE(Joined(LoadContent(doc.dump()).errors).find("futureSection.deep[0][0]"), std::string::npos);
 }
 
 
@@ -181,6 +176,27 @@ TEST(ContentHostTest, BadContentStopsTheGameWithExitCodeTwoAndThePath) {
   const HostRun missing = RunHostScript(dir.path(), "--content " + (dir / "none.json"), "state\n");
   EXPECT_EQ(missing.exitCode, 2) << missing.output;
   EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
+
+  // Content that once crashed the game, misled, or wrote raw bytes to the terminal.
+  std::ofstream(dir / "deep.json") << "{\"ads\":{\"x\":" + std::string(200000, '[') + std::string(200000, ']') + "}}";
+  doc = DefaultDoc();
+  doc["garage"]["variant"] = "sport\u009b2J\u001b]0;x";
+  std::ofstream(dir / "bytes.json") << doc.dump();
+  std::filesystem::create_directory(dir / "folder");
+  const std::pair<std::string, std::string> cases[] = {
+      {"deep.json", "content: ads.x[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
+                    "[0][0][0][0]: nested deeper than 32 levels"},  // 30 arrays under "ads.x"
+      {"bytes.json", "content: garage.variant: expected one of \"main\", \"offroad\", found \"sport\\u009b2J\\u001b]0;x\""},
+      {"folder", "content: (file): " + (dir / "folder") + " is a directory, not a file"},
+  };
+  for (const auto& [file, message] : cases) {
+    SCOPED_TRACE(file);
+    const HostRun r = RunHostScript(dir.path(), "--content " + (dir / file), "state\n");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("\xc2\x9b"), std::string::npos) << "a raw C1 control reached the terminal";
+    EXPECT_EQ(r.output.find("unexpected end of input"), std::string::npos) << r.output;
+  }
 }
 
 TEST(ContentHostTest, ContentFromAFileReplacesTheBuiltInValues) {

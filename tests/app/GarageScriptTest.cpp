@@ -1,6 +1,6 @@
 // The garage through the vertigrade binary and a script, as a player reaches it: play, free
 // drive, an upgrade, a refused purchase with its shortfall, and the start action, whose
-// level scene is not built yet (the host says so and the loading popup stays).
+// start loads the level scene in free drive.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,14 +36,16 @@ TEST(GarageScriptTest, FreeDriveGarageUpgradeRefusalAndStart) {
                                        "wait 1.5\n"
                                        "tap NextButton\n"
                                        "tap StartButton\n"
-                                       "wait 1\n"
                                        "expect menu.popup == \"LOADING\"\n"
                                        "expect menu.popupActive == true\n"
-                                       "expect scene == \"UIScene\"\n";
+                                       "wait 1\n"
+                                       "expect scene == \"Car_Stunt_Levels\"\n"
+                                       "expect level.flags.CurrentGameMode == \"FREE\"\n"
+                                       "expect level.car.name exists\n";
   const HostRun run = RunHostBinary("--data-dir " + dir.path() + " --script " + (dir / "script.txt"));
   const std::string& out = run.output;
   EXPECT_EQ(run.exitCode, 0) << out;
-  EXPECT_NE(out.find("Scene 'Car_Stunt_Levels' couldn't be loaded"), std::string::npos) << out;
+  EXPECT_EQ(out.find("couldn't be loaded"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -41,6 +41,20 @@ TEST(HostScriptTest, FailuresExitWithTwoAndSayWhy) {
       {"--scene demo", "tap Nowhere\n", "no visible, interactable button 'Nowhere'"},
       {"--scene demo", "fly\n", "unknown command 'fly'"},
       {"--scene demo", "wait -1\n", "wait needs seconds"},
+      // Numbers that are not finite: every range check is false for NaN.
+      {"--scene demo", "wait nan\n", "line 1: wait needs seconds"},
+      {"--scene demo", "wait -nan\n", "line 1: wait needs seconds"},
+      {"--scene demo", "wait inf\n", "line 1: wait needs seconds"},
+      {"", "tap SettingsButton\nslide Sensitivity nan\n", "line 2: slide needs NAME VALUE"},
+      {"", "tap SettingsButton\nslide Sensitivity -infinity\n", "line 2: slide needs NAME VALUE"},
+      // Bytes from the script or the command line reach the terminal escaped.
+      {"--scene demo", "expect scene == " + std::string(200000, '[') + std::string(200000, ']') + "\n",
+       "line 1: expect failed: expect needs a VALUE nested at most 32 levels"},
+      {"--scene demo", "expect scene == caf\xe9\n", "line 1: expect failed: scene is \"demo\", expected == \"caf"},
+      {"--scene demo", "fly\x1b[2J\n", "unknown command 'fly\\x1b[2J'"},
+      {"\"$(printf '%s\\233\\033]0;x' --bogus)\"", "", "unknown argument '--bogus\\x9b\\x1b]0;x'"},
+      {"--scene \"$(printf 'x\\033[2J')\"", "", "unknown scene 'x\\x1b[2J'"},
+      {"--ads \"$(printf 'k\\033[2J=1')\"", "", "ads setting 'k\\x1b[2J'"},
       {"--bogus", "", "unknown argument '--bogus'"},
       {"--seed x", "", "--seed needs a whole number"},
       {"--scene nowhere", "", "unknown scene 'nowhere'"},
@@ -49,6 +63,7 @@ TEST(HostScriptTest, FailuresExitWithTwoAndSayWhy) {
     const HostRun r = RunHost(k.args, k.script);
     EXPECT_EQ(r.exitCode, 2) << k.script << r.output;
     EXPECT_NE(r.output.find(k.message), std::string::npos) << "wanted: " << k.message << "\ngot: " << r.output;
+    for (const char raw : {'\x1b', '\x9b'}) EXPECT_EQ(r.output.find(raw), std::string::npos) << r.output;
   }
 }
 

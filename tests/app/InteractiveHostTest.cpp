@@ -1,11 +1,18 @@
-// The interactive host: screens with numbered buttons, and a number taps that button.
+// The interactive host: screens with numbered buttons, a number taps that button, and on
+// the wall clock the game goes on while the player has typed nothing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "app/DemoScene.h"
+#include "app/GameSetup.h"
 #include "app/HeadlessHost.h"
 #include "app/ScriptRunner.h"
+#include "support/TempDir.h"
 
 namespace vg {
 namespace {
@@ -25,6 +32,39 @@ TEST(InteractiveHostTest, NumberTapsTheListedButton) {
   EXPECT_NE(out.str().find("[1] Demo/Ring"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("Demo/Message: Delayed call ran 1 time(s)"), std::string::npos) << out.str();
   EXPECT_NE(err.str().find("no button 7"), std::string::npos) << err.str();
+}
+
+// While the terminal is silent, frames run on the wall clock: an advertisement that takes
+// 0.2 s to load is ready when the player looks a second later, though no command ran a
+// frame. (The margin is wide so that a loaded machine cannot make it fail.)
+TEST(InteractiveHostTest, OnTheWallClockTheGameGoesOnWhileThePlayerTypesNothing) {
+  test::TempDir dir;
+  EngineSettings settings;
+  settings.persistentDataPath = dir.path();
+  Engine engine(settings);
+  HeadlessHost host(engine, 1.0 / 60, HostClock::Wall);
+  HostOptions options;
+  options.ads = {"load_seconds=0.2"};
+  const GameSetupResult setup = InstallGame(engine, host, options);
+  ASSERT_TRUE(setup.ok) << setup.error;
+  engine.LoadScene(setup.startScene);
+  host.Frames(1);
+  ASSERT_FALSE(host.State()["ads"]["videoReady"].get<bool>());
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::thread player([w = fds[1]] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const char typed[] = "expect ads.videoReady == true\nquit\n";
+    EXPECT_EQ(write(w, typed, sizeof typed - 1), static_cast<ssize_t>(sizeof typed - 1));
+    close(w);
+  });
+  std::ostringstream out, err;
+  ScriptRunner runner(host, out, err);
+  EXPECT_EQ(runner.RunInteractive(fds[0]), 0);
+  player.join();
+  close(fds[0]);
+  EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

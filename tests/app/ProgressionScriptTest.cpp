@@ -36,20 +36,22 @@ TEST(ProgressionScriptTest, FreshProfileBuysUpgradesUnlocksAndSavesExactlyWhenIt
   const HostRun run = RunHostBinary("--data-dir " + (dir / "data") + " --content " + (dir / "content.json") + " --script " +
                             std::string(VG_SOURCE_DIR) + "/tests/scripts/progression.vgs");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  // Environment 1, the garage's start and environment 2 each asked for the unbuilt level scene.
-  EXPECT_EQ(Occurrences(run.output, "Scene 'Car_Stunt_Levels' couldn't be loaded"), 3u) << run.output;
+  // Environment 1, the garage's start and environment 2 each loaded the level scene.
+  EXPECT_EQ(Occurrences(run.output, "couldn't be loaded"), 0u) << run.output;
 
   // The script ends with a state line: the profile in memory.
-  const auto lastLine = run.output.rfind("\n{");
+  const auto newline = run.output.rfind("\n{");
+  const auto lastLine = newline != std::string::npos ? newline + 1 : run.output.rfind('{', 0);
   ASSERT_NE(lastLine, std::string::npos) << run.output;
-  const nlohmann::json state = nlohmann::json::parse(run.output.substr(lastLine + 1));
+  const nlohmann::json state = nlohmann::json::parse(run.output.substr(lastLine));
   const nlohmann::json& memory = state["profile"];
 
   const auto decoded = ProfileCodec::decode(ReadBytes(dir / "data/GameState.Gd"));
   ASSERT_TRUE(decoded.profile) << decoded.error;
   const PlayerDataSerializeable& saved = *decoded.profile;
-  EXPECT_EQ(saved.PlayerGold, 0);
-  EXPECT_EQ(saved.PlayerCash, 1000);
+  // The script ends on level 2's won run, whose results screen credited the rewards and saved.
+  EXPECT_GT(saved.PlayerGold, 0);
+  EXPECT_GT(saved.PlayerCash, 1000);
   EXPECT_TRUE(saved.isNotFirstTime);
   ASSERT_EQ(saved.CarsList.size(), 5u);
   EXPECT_EQ(saved.CarsList[0].UpgradeLevel, 1);
@@ -59,15 +61,19 @@ TEST(ProgressionScriptTest, FreshProfileBuysUpgradesUnlocksAndSavesExactlyWhenIt
   ASSERT_EQ(saved.envioronmentList.size(), 3u);
   EXPECT_FALSE(saved.envioronmentList[1].isLocked);
   EXPECT_TRUE(saved.envioronmentList[2].isLocked);
-  EXPECT_EQ(saved.LastUnlockedLevel, 2);
-  EXPECT_EQ(saved.currentSelectLevel, 2);
+  EXPECT_EQ(saved.LastUnlockedLevel, 3);  // the win unlocked level 3
+  EXPECT_EQ(saved.currentSelectLevel, 3);
   EXPECT_EQ(saved.CurrentSelectedVehicle, 2);
-  // Playing level 2 after the last save set the environment back to 1 in memory only.
+  // Level 2 was played in environment 1, and the results screen saved that too.
   EXPECT_EQ(memory["CurrentEnvironment"], 1);
-  EXPECT_EQ(saved.CurrentEnvironment, 2);
+  EXPECT_EQ(saved.CurrentEnvironment, 1);
   EXPECT_EQ(memory["PlayerGold"], saved.PlayerGold);
+  EXPECT_EQ(memory["PlayerCash"], saved.PlayerCash);
   EXPECT_EQ(memory["LastUnlockedLevel"], saved.LastUnlockedLevel);
-  EXPECT_EQ(state["profileSaves"], 8);
+  // Each return to the menus makes a new profile store; the last one saved for the video
+  // unlock and then at the results screen.
+  EXPECT_GT(state["profileSaves"].get<int>(), 1);
+  EXPECT_EQ(state["scene"], "Car_Stunt_Levels");
 }
 
 }  // namespace

@@ -123,6 +123,17 @@ TEST(TrackLayoutTest, EveryAuthoredTrackHasADeckUnderItsWholeWidth) {
         EXPECT_TRUE(OnADeck(t, s.position - right * half, 0.06f)) << "left edge at " << s.distance;
       }
     }
+    // The track never runs into itself: parts far apart along it are apart in space (or one
+    // passes well above the other), so no rail or deck of one stands on another.
+    for (std::size_t i = 0; i < t.centreline.size(); i += 2)
+      for (std::size_t j = i; j < t.centreline.size(); j += 2) {
+        const TrackSample& a = t.centreline[i];
+        const TrackSample& b = t.centreline[j];
+        if (b.distance - a.distance < 60 || b.segment - a.segment <= 1) continue;
+        const float flat = std::hypot(a.position.x - b.position.x, a.position.z - b.position.z);
+        ASSERT_TRUE(flat >= (a.width + b.width) / 2 + 4 || std::abs(a.position.y - b.position.y) >= 6)
+            << "at " << a.distance << " m and " << b.distance << " m";
+      }
     // The car starts on the deck, 0.6 m above it, and the chain starts and ends as it should.
     EXPECT_TRUE(OnADeck(t, t.start.position - Vector3{0, kStartHeight, 0}));
     if (track == &env.freeDrive.track) continue;  // free drive has no checkpoint chain

@@ -91,16 +91,15 @@ TEST(EnvironmentChoiceTest, UnlockedEnvironmentRequestsItsNamedSceneOpensLoading
   }
 }
 
-TEST_F(EnvironmentSelectionTest, UnbuiltLevelSceneLeavesTheLoadingPopupAndSaysWhy) {
+TEST_F(EnvironmentSelectionTest, UnlockedEnvironmentLoadsTheLevelScene) {
   OpenScreen();
   game.Tap(std::string(kButtons) + "Environment1");
   game.host().Frames(3);
-  EXPECT_EQ(game.engine().activeSceneName(), "UIScene");
-  EXPECT_TRUE(PopupOpen(SubMenuNames::LOADING));
+  EXPECT_EQ(game.engine().activeSceneName(), MConstants::Env_1);
   bool reported = false;
   for (const LogEntry& e : game.engine().log().entries())
     reported |= e.level == LogLevel::Error && e.message.find(MConstants::Env_1) != std::string::npos;
-  EXPECT_TRUE(reported);
+  EXPECT_FALSE(reported);
 }
 
 TEST(EnvironmentChoiceTest, GoldGateAtAnExactBalance) {
@@ -140,6 +139,7 @@ TEST(EnvironmentChoiceTest, GoldGateAtAnExactBalance) {
 }
 
 TEST_F(EnvironmentSelectionTest, PurchasePaysSavesRefreshesLoadsAndReportsSelectionBeforeUnlock) {
+  MConstants::Env_2 = "EnvTwoProbe";  // an unregistered name: the menu stays up to be looked at
   game.profile().PlayerGold = 2500;
   OpenScreen();
   EXPECT_EQ(Text(std::string(kButtons) + "Environment2/Lock/Label"), "Locked");
@@ -161,7 +161,7 @@ TEST_F(EnvironmentSelectionTest, PurchasePaysSavesRefreshesLoadsAndReportsSelect
     EXPECT_EQ(e.parameters, (AnalyticsParameters{{"Enviroment", "2"}}));
 
   // Shown again, the bought environment's button drops its overlay; a locked one keeps it.
-  game.host().Back();  // closes the loading popup; the scene does not exist
+  game.host().Back();  // closes the loading popup; the probe scene does not exist
   Reshow();
   EXPECT_EQ(Text(std::string(kButtons) + "Environment2/Lock/Label"), "<hidden>");
   EXPECT_EQ(Text(std::string(kButtons) + "Environment2/Price"), "2500");
@@ -177,6 +177,7 @@ TEST_F(EnvironmentSelectionTest, PurchasePaysSavesRefreshesLoadsAndReportsSelect
 
 TEST_F(EnvironmentSelectionTest, EntryWhoseNumberDiffersFromItsPositionCountsAsUnlocked) {
   game.profile().envioronmentList[1].ID = 7;  // locked, but not numbered 2
+  MConstants::Env_2 = "EnvTwoProbe";
   OpenScreen();
   game.Tap(std::string(kButtons) + "Environment2");
   EXPECT_TRUE(PopupOpen(SubMenuNames::LOADING));

@@ -201,15 +201,14 @@ TEST_F(GarageTest, StartWithALockedCarRunsTheBuyGate) {
   EXPECT_EQ(VisibleText("Canvas/CarUnlockPopup/RequiredCoins"), "10000");
 }
 
-TEST_F(GarageTest, StartWithAnUnlockedCarRequestsTheLevelSceneAndKeepsTheLoadingPopup) {
+TEST_F(GarageTest, StartWithAnUnlockedCarOpensLoadingAndLoadsTheLevelScene) {
   Start();
   OpenGarage();
   Tap("StartButton");
-  Wait(1.0);
   EXPECT_EQ(OpenPopup(), "LOADING");
-  EXPECT_EQ(State()["scene"], "UIScene");
-  // The level scene is not built yet: the engine says so.
-  EXPECT_EQ(LogCount(LogLevel::Error, "Scene 'Car_Stunt_Levels' couldn't be loaded"), 1u);
+  Wait(1.0);
+  EXPECT_EQ(State()["scene"], "Car_Stunt_Levels");
+  EXPECT_EQ(LogCount(LogLevel::Error, "Car_Stunt_Levels"), 0u);
 }
 
 TEST_F(GarageTest, CoinVideoPaysOnceThroughTheCongratulationsPopup) {

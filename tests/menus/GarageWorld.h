@@ -1,6 +1,6 @@
-// The whole game in-process behind the headless host, as the vertigrade binary runs it,
-// over a temporary data directory: content (the built-in one, or an edited copy), the
-// menu scene, and helpers to reach the garage, tap, read texts and read the saved file.
+// The whole game in-process (the shared harness), as the vertigrade binary runs it: content
+// (the built-in one, or an edited copy), the menu scene, and helpers to reach the garage,
+// tap, read texts and read the saved file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,18 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameSetup.h"
-#include "app/HeadlessHost.h"
 #include "content/ContentLoader.h"
 #include "menus/MainMenuManager.h"
 #include "menus/OutOfCashMenu.h"
 #include "menus/VehicleMenuManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Text.h"
-#include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
 #include "profile/ProfileCodec.h"
-#include "services/AdsManager.h"
+#include "support/GameHarness.h"
 #include "support/TempDir.h"
 
 namespace vg::test {
@@ -32,14 +29,6 @@ namespace vg::test {
 class GarageWorld : public testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
-
-  GarageWorld() {
-    MConstants::ResetStaticStateForTests();
-    MainMenuManager::ResetStaticStateForTests();
-    OutOfCashMenu::ResetStaticStateForTests();
-    VehicleMenuManager::ResetStaticStateForTests();
-    AdsManager::ResetStaticStateForTests();
-  }
 
   // The built-in content, to edit before Start.
   static nlohmann::json DefaultContent() { return nlohmann::json::parse(DefaultContentJson()); }
@@ -51,23 +40,11 @@ class GarageWorld : public testing::Test {
   }
   // Starts the application again on the save file as it is.
   void Restart(const nlohmann::json& content = nullptr, std::vector<std::string> ads = {}) {
-    host_.reset();
-    engine_.reset();
-    EngineSettings settings;
-    settings.persistentDataPath = dir_.path();
-    engine_ = std::make_unique<Engine>(settings);
-    host_ = std::make_unique<HeadlessHost>(*engine_, kFrame);
-    HostOptions options;
-    options.dataDir = dir_.path();
-    options.ads = std::move(ads);
-    if (!content.is_null()) {
-      options.contentFile = dir_ / "content.json";
-      std::ofstream(options.contentFile) << content.dump();
-    }
-    const GameSetupResult setup = InstallGame(*engine_, *host_, options);
-    ASSERT_TRUE(setup.ok) << setup.error;
-    engine_->LoadScene(setup.startScene);
-    host_->Frames(1);
+    game_.UseContent(content);
+    game_.options().ads = std::move(ads);
+    game_.Start();
+    engine_ = &game_.engine();
+    host_ = &game_.host();
     ASSERT_TRUE(MainMenuManager::Instance);
   }
 
@@ -135,9 +112,10 @@ class GarageWorld : public testing::Test {
     return out;
   }
 
-  TempDir dir_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<HeadlessHost> host_;
+  GameHarness game_{{}, false};
+  const TempDir& dir_ = game_.dir();
+  Engine* engine_ = nullptr;        // of the running application
+  HeadlessHost* host_ = nullptr;
 };
 
 }  // namespace vg::test

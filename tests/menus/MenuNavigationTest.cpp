@@ -174,7 +174,7 @@ TEST_F(MenuNavigationTest, ALevelsRequestsShapeTheNextMenuStart) {
     // The campaign flag is consumed only together with the garage flag.
     EXPECT_EQ(MainMenuManager::isGoToCampaign, c.campaign && !c.goToGarage);
     EXPECT_EQ(game.menu().isSubMenuVisible && game.menu().currentSubMenu == SubMenuNames::LEVEL_UP, c.levelUpShown);
-    MainMenuManager::ResetStaticStateForTests();
+    StaticState::ResetAll();
   }
 }
 

@@ -66,5 +66,13 @@ TEST(OutwardLinkLogTest, ALongRefusedLinkIsQuotedShort) {
   EXPECT_LT(engine.log().entries()[0].message.size(), 400u);
 }
 
+TEST(OutwardLinkLogTest, ARefusedLinkReachesTheLogEscaped) {
+  Engine engine;
+  EXPECT_FALSE(OpenOutwardLink(engine, "javascript:\x9b\xc2\x9b" "31m\x1b]0;x"));
+  ASSERT_EQ(engine.log().entries().size(), 1u);
+  const std::string& message = engine.log().entries()[0].message;
+  EXPECT_NE(message.find("\"javascript:\\x9b\\u009b31m\\x1b]0;x\""), std::string::npos) << message;
+}
+
 }  // namespace
 }  // namespace vg

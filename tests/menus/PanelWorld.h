@@ -1,6 +1,6 @@
-// A menu scene holding the two stores with their authored defaults and the analytics
-// adapter on a recording service, plus whatever panel a test builds, over a temporary
-// data directory. Starting again is a new engine on the same directory, as a restart is.
+// A menu scene (the shared harness's bare one) holding the two stores with their authored
+// defaults and the analytics adapter on a recording service, plus whatever panel a test
+// builds. Starting again is a new engine on the same directory, as a restart is.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,40 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "content/GameContent.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
 #include "platform/engine/Engine.h"
-#include "platform/vehicle/VehicleSettings.h"
-#include "profile/MConstants.h"
-#include "profile/StoreScene.h"
-#include "services/AnalyticsScript.h"
+#include "profile/PlayerDataController.h"
+#include "profile/PromoDataController.h"
+#include "support/AuthoredContent.h"
+#include "support/GameHarness.h"
 
 namespace vg::test {
 
 class PanelWorld : public testing::Test {
  protected:
-  PanelWorld() {
-    MConstants::ResetStaticStateForTests();
-    VehicleSettings::Instance().Reset();
-  }
-
   // Starts the application and loads the menu scene: stores, analytics, then `build`.
   Engine& Start(std::function<void(Engine&)> build = {}) {
-    engine_.reset();
-    EngineSettings settings;
-    settings.persistentDataPath = dir_.path();
-    settings.seed = seed_;
-    engine_ = std::make_unique<Engine>(settings);
-    analytics_ = std::make_shared<RecordingAnalyticsService>();
-    engine_->RegisterScene("UIScene", [this, build](Engine& e) {
-      BuildMenuScene(e, authored_);
-      auto& adapter = e.CreateObject("Analytics").AddComponent<AnalyticsScript>();
-      adapter.customEvents = analytics_;
-      adapter.eventLog = analytics_;
-      if (build) build(e);
-    });
-    engine_->LoadScene("UIScene");
-    engine_->RunFrame(0.02);  // the load happens at the end of this frame
-    engine_->RunFrame(0.02);  // and the scene's components start in this one
+    game_.seed = seed_;
+    engine_ = &game_.StartMenuScene(content_, std::move(build));
+    analytics_ = &game_.analytics();
     return *engine_;
   }
 
@@ -63,11 +46,12 @@ class PanelWorld : public testing::Test {
     return n;
   }
 
-  TempDir dir_;
-  Authored authored_;
+  GameHarness game_{{}, false};
+  const TempDir& dir_ = game_.dir();
+  GameContent content_ = AuthoredContent();
   std::uint32_t seed_ = 1;
-  std::unique_ptr<Engine> engine_;
-  std::shared_ptr<RecordingAnalyticsService> analytics_;
+  Engine* engine_ = nullptr;                        // of the running application
+  RecordingAnalyticsService* analytics_ = nullptr;  // behind its analytics adapter
 };
 
 }  // namespace vg::test

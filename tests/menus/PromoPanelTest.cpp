@@ -33,26 +33,26 @@ class PromoPanelTest : public test::PanelWorld {
 };
 
 // What the panel must show for a seed: the first unfollowed entry among 4 x count draws.
-int ExpectedPick(std::uint32_t seed, const std::vector<test::AuthoredPromo>& list) {
+int ExpectedPick(std::uint32_t seed, const std::vector<PromotionContent>& list) {
   Random replica(seed);
   const int count = static_cast<int>(list.size());
   for (int i = 0; i < 4 * count; ++i) {
     const int index = replica.Range(0, count);
-    if (!list[static_cast<std::size_t>(index)].clicked) return index;
+    if (!list[static_cast<std::size_t>(index)].isPromoClicked) return index;
   }
   return -1;
 }
 
 TEST_F(PromoPanelTest, DrawsSkipFollowedEntriesAndGiveUpAfterFourRoundsOfDraws) {
-  authored_.promos[0].clicked = true;
-  authored_.promos[1].clicked = true;
+  content_.promotions[0].isPromoClicked = true;
+  content_.promotions[1].isPromoClicked = true;
   StartWithPanel();
   bool sawShown = false, sawHidden = false;
   for (std::uint32_t seed = 1; seed <= 600 && !(sawShown && sawHidden); ++seed) {
     panel_->gameObject().SetActive(false);
     engine_->random().InitState(seed);
     Show();
-    const int expected = ExpectedPick(seed, authored_.promos);
+    const int expected = ExpectedPick(seed, content_.promotions);
     if (expected < 0) {
       sawHidden = true;
       EXPECT_FALSE(ImageShown()) << "seed " << seed << ": twelve draws hit followed entries";
@@ -69,7 +69,7 @@ TEST_F(PromoPanelTest, DrawsSkipFollowedEntriesAndGiveUpAfterFourRoundsOfDraws) 
 }
 
 TEST_F(PromoPanelTest, AllFollowedOrEmptyHidesTheImage) {
-  for (auto& p : authored_.promos) p.clicked = true;
+  for (auto& p : content_.promotions) p.isPromoClicked = true;
   StartWithPanel();
   Show();
   EXPECT_FALSE(ImageShown());
@@ -81,9 +81,9 @@ TEST_F(PromoPanelTest, AllFollowedOrEmptyHidesTheImage) {
 
 TEST_F(PromoPanelTest, FollowingMarksSavesOpensRefreshesAndReports) {
   // Two entries for the same game: following it marks both.
-  authored_.promos = {{1, "https://example.com/one", false},
-                      {2, "https://example.com/two", false},
-                      {1, "https://example.com/one-again", false}};
+  content_.promotions = {{1, "https://example.com/one", false},
+                         {2, "https://example.com/two", false},
+                         {1, "https://example.com/one-again", false}};
   StartWithPanel();
   Show();
   ASSERT_TRUE(panel_->promo);
@@ -131,7 +131,7 @@ TEST_F(PromoPanelTest, AFollowedPromotionStaysFollowedAfterARestart) {
 }
 
 TEST_F(PromoPanelTest, ALinkFromTheFileThatIsNoWebOrStoreLinkIsNotOpened) {
-  authored_.promos = {{1, "file:///etc/passwd", false}};
+  content_.promotions = {{1, "file:///etc/passwd", false}};
   StartWithPanel();
   Show();
   panel_->PromoteGame();

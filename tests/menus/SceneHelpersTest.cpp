@@ -2,7 +2,7 @@
 // back-key handlers of other scenes.
 #include <gtest/gtest.h>
 
-#include "menus/BackController.h"
+#include "level/BackController.h"
 #include "menus/BlinkImage.h"
 #include "menus/BlinkText.h"
 #include "menus/MenuManager.h"

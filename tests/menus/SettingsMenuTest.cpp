@@ -225,8 +225,6 @@ TEST(SettingsSceneTest, TheMenuScenePopupAppliesAndSavesEachChoice) {
 }
 
 TEST(SettingsWithoutStoreTest, PopupAndSliderWorkWithoutAProfile) {
-  MConstants::ResetStaticStateForTests();
-  VehicleSettings::Instance().Reset();
   Engine engine;
   GameObject& popup = engine.CreateObject("SettingsPopup");
   auto& settings = popup.AddComponent<SettingMenuManger>();
@@ -244,7 +242,6 @@ TEST(SettingsWithoutStoreTest, PopupAndSliderWorkWithoutAProfile) {
   settings.ToggleSound();
   EXPECT_EQ(engine.globalVolume(), 0.0f);
   sensitivity.OnValueChanged(0.9f);
-  VehicleSettings::Instance().Reset();
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST(DesktopAndroidBridgeTest, OtherIntentsAndUnknownCallsPrintNothing) {
 TEST(DesktopAndroidBridgeTest, ControlBytesDoNotReachTheTerminal) {
   std::ostringstream out;
   DesktopAndroidBridge bridge(out);
-  Send(bridge, "text/plain", "a\x1b[2Jb", "line\rover");
-  EXPECT_EQ(out.str(), "Share: a?[2Jb\nline?over\n");
+  Send(bridge, "text/plain", "a\x1b[2Jb", "line\rover\nc1 \xc2\x9b" "2J");
+  EXPECT_EQ(out.str(), "Share: a\\x1b[2Jb\nline\\x0dover\nc1 \\u009b2J\n");
   EXPECT_EQ(bridge.shares()[0].subject, "a\x1b[2Jb") << "the recorded share keeps the text as sent";
 }
 

@@ -267,38 +267,123 @@ TEST_F(DurableFileTest, DamagedFilesAreKeptAsideAndTheBackupIsRestored) {
       EXPECT_EQ(DamagedCopies(), expected);
     }
     if (c.status == Status::Unreadable) {
-      EXPECT_EQ(ReadBytes(path_), *c.main) << "left in place";
+      // Kept under its damaged-N name only, so that saves start afresh and it never becomes the backup.
+      EXPECT_FALSE(FileExists(path_));
+      EXPECT_FALSE(FileExists(backup_));
+      EXPECT_TRUE(found.writable);
+      ASSERT_TRUE(DurableFile(real_).Save(path_, kNew).ok());
+      ASSERT_TRUE(DurableFile(real_).Save(path_, kNewer).ok());
+      EXPECT_EQ(ReadBytes(backup_), kNew);
+      EXPECT_EQ(DamagedCopies(), expected);
     }
   }
 }
 
-// A crash during the recovery itself: the next start still finds the good save, and the damaged
-// content survives under the main name or a damaged-N name.
-TEST_F(DurableFileTest, CrashAtEveryOperationOfARecoveryLosesNothing) {
-  const auto setUp = [&] {
+// Only bytes that were read and found invalid are damage. A file that cannot be read (denied,
+// no descriptor left, an I/O error) stays exactly as it is, with no new name, and the caller is
+// told not to save over anything in this run.
+TEST_F(DurableFileTest, FilesThatCannotBeReadAreNotDamage) {
+  struct Case {
+    const char* name;
+    Bytes main;
+    bool denyMain, denyBackup, failEverything;
+  };
+  const Case cases[] = {
+      {"good file denied", kNew, true, false, false},
+      {"damaged file, backup denied", kGarbage, false, true, false},
+      {"both denied", kNew, true, true, false},
+      {"every operation fails (no descriptors)", kNew, false, false, true},
+      {"damaged file, every operation fails", kGarbage, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directory(dir_.path());
+    WriteBytes(path_, c.main);
+    WriteBytes(backup_, kOld);
+    FaultyFileSystem faulty(real_);
+    if (c.denyMain) faulty.DenyReads(path_, "Permission denied");
+    if (c.denyBackup) faulty.DenyReads(backup_, "Permission denied");
+    if (c.failEverything) faulty.Arm(Fault::Crash, 1);
+
+    const auto found = DurableFile(faulty).Load(path_, Validate);
+    EXPECT_EQ(found.status, Status::Inaccessible) << found.reason;
+    EXPECT_FALSE(found.writable);
+    EXPECT_TRUE(found.bytes.empty());
+    if (!c.failEverything) {
+      EXPECT_NE(found.reason.find((c.denyMain ? path_ : backup_) + ": Permission denied"), std::string::npos)
+          << found.reason;
+    }
+    EXPECT_EQ(ReadBytes(path_), c.main);
+    EXPECT_EQ(ReadBytes(backup_), kOld);
+    EXPECT_TRUE(DamagedCopies().empty());
+
+    // With the fault gone the next start finds everything as it was.
+    const auto again = Restart();
+    EXPECT_EQ(again.bytes, c.main == kGarbage ? kOld : c.main);
+  }
+}
+
+// With every damaged-N name taken, a damaged file cannot be kept aside, so no save may follow:
+// it would make the damaged file the backup and then replace it.
+TEST_F(DurableFileTest, ADamagedFileWithNoFreeNameStopsTheSaves) {
+  for (const bool goodBackup : {true, false}) {
+    SCOPED_TRACE(goodBackup ? "good backup" : "no backup");
     std::filesystem::remove_all(dir_.path());
     std::filesystem::create_directory(dir_.path());
     WriteBytes(path_, kGarbage);
-    WriteBytes(backup_, kOld);
-  };
-  setUp();
-  FaultyFileSystem counter(real_);
-  ASSERT_EQ(DurableFile(counter).Load(path_, Validate).status, Status::RecoveredFromBackup);
-  const std::size_t operations = counter.Operations();
-
-  for (std::size_t n = 1; n <= operations; ++n) {
-    SCOPED_TRACE("crash at operation " + std::to_string(n));
-    setUp();
-    FaultyFileSystem faulty(real_);
-    faulty.Arm(Fault::Crash, n);
-    DurableFile(faulty).Load(path_, Validate);
+    if (goodBackup) WriteBytes(backup_, kOld);
+    for (int n = 1; n <= DurableFile::kMaxDamagedCopies; ++n) WriteBytes(DurableFile::DamagedPath(path_, n), {9});
 
     const auto found = Restart();
-    EXPECT_TRUE(found.status == Status::Loaded || found.status == Status::RecoveredFromBackup) << found.reason;
-    EXPECT_EQ(found.bytes, kOld);
-    bool garbageKept = ReadBytes(path_) == kGarbage;
-    for (const std::string& copy : DamagedCopies()) garbageKept = garbageKept || ReadBytes(copy) == kGarbage;
-    EXPECT_TRUE(garbageKept);
+    EXPECT_EQ(found.status, goodBackup ? Status::RecoveredFromBackup : Status::Unreadable);
+    EXPECT_EQ(found.bytes, goodBackup ? kOld : Bytes{});
+    EXPECT_FALSE(found.writable);
+    EXPECT_NE(found.reason.find("no free name"), std::string::npos) << found.reason;
+    EXPECT_TRUE(found.keptAs.empty());
+    EXPECT_EQ(ReadBytes(path_), kGarbage);
+    EXPECT_EQ(FileExists(backup_), goodBackup);
+  }
+}
+
+// A crash during the recovery itself, twice over: the next start still finds the good save (or
+// the defaults when there is none), and the damaged content survives under the main name or one
+// damaged-N name; starts that were killed do not pile up copies of it.
+TEST_F(DurableFileTest, CrashAtEveryOperationOfARecoveryLosesNothing) {
+  for (const bool goodBackup : {true, false}) {
+    const auto setUp = [&] {
+      std::filesystem::remove_all(dir_.path());
+      std::filesystem::create_directory(dir_.path());
+      WriteBytes(path_, kGarbage);
+      if (goodBackup) WriteBytes(backup_, kOld);
+    };
+    setUp();
+    FaultyFileSystem counter(real_);
+    ASSERT_EQ(DurableFile(counter).Load(path_, Validate).status,
+              goodBackup ? Status::RecoveredFromBackup : Status::Unreadable);
+    const std::size_t operations = counter.Operations();
+
+    for (std::size_t n = 1; n <= operations; ++n) {
+      SCOPED_TRACE(std::string(goodBackup ? "good backup" : "no backup") + ", crash at operation " +
+                   std::to_string(n));
+      setUp();
+      for (int kill = 0; kill < 2; ++kill) {
+        FaultyFileSystem faulty(real_);
+        faulty.Arm(Fault::Crash, n);
+        DurableFile(faulty).Load(path_, Validate);
+      }
+
+      const auto found = Restart();
+      if (goodBackup) {
+        EXPECT_TRUE(found.status == Status::Loaded || found.status == Status::RecoveredFromBackup) << found.reason;
+        EXPECT_EQ(found.bytes, kOld);
+      } else {
+        EXPECT_TRUE(found.status == Status::NoFile || found.status == Status::Unreadable) << found.reason;
+      }
+      const std::vector<std::string> copies = DamagedCopies();
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_EQ(ReadBytes(copies[0]), kGarbage);
+    }
   }
 }
 

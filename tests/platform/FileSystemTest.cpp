@@ -1,5 +1,8 @@
 // The real file layer's contract that saves rely on, and the fault layer the save tests use.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/files/FaultyFileSystem.h"
 #include "platform/files/PosixFileSystem.h"
@@ -50,12 +53,36 @@ TEST(PosixFileSystemTest, RefusesFilesAboveTheLimitWithoutReadingThem) {
   WriteBytes(dir / "big", kBytes);
   std::vector<std::uint8_t> read = {42};
   const FileStatus status = fs.ReadFile(dir / "big", kBytes.size() - 1, read);
-  EXPECT_EQ(status.code, Code::Failed);
+  EXPECT_EQ(status.code, Code::Unusable);
   EXPECT_NE(status.message.find(dir / "big"), std::string::npos) << status.message;
   EXPECT_TRUE(read.empty());
   EXPECT_TRUE(fs.ReadFile(dir / "big", kBytes.size(), read).ok());
+}
 
-  EXPECT_EQ(fs.ReadFile(dir.path(), 100, read).code, Code::Failed);  // a directory
+// Whatever stands where a file should be is refused at once: opening a FIFO for reading would
+// otherwise wait for a writer for ever. A file that cannot be opened is a failure, not "unusable".
+TEST(PosixFileSystemTest, RefusesWhatIsNoRegularFileWithoutWaiting) {
+  test::TempDir dir;
+  PosixFileSystem fs;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "fifo", dir / "link-to-fifo");
+  std::filesystem::create_symlink("/dev/zero", dir / "zero");
+  std::filesystem::create_symlink(dir / "link-loop", dir / "link-loop");
+  const std::pair<std::string, Code> cases[] = {
+      {dir / "fifo", Code::Unusable},
+      {dir / "link-to-fifo", Code::Unusable},
+      {dir / "zero", Code::Unusable},
+      {dir.path(), Code::Unusable},
+      {dir / "link-loop", Code::Failed},
+  };
+  for (const auto& [path, code] : cases) {
+    SCOPED_TRACE(path);
+    std::vector<std::uint8_t> read = {42};
+    const FileStatus status = fs.ReadFile(path, 100, read);
+    EXPECT_EQ(status.code, code) << status.message;
+    EXPECT_NE(status.message.find(path), std::string::npos) << status.message;
+    EXPECT_TRUE(read.empty());
+  }
 }
 
 TEST(PosixFileSystemTest, LinkNeverReplacesAndRenameDoes) {
@@ -68,6 +95,9 @@ TEST(PosixFileSystemTest, LinkNeverReplacesAndRenameDoes) {
   EXPECT_EQ(fs.Link(dir / "missing", dir / "c").code, Code::NotFound);
 
   ASSERT_TRUE(fs.Link(dir / "a", dir / "c").ok());
+  EXPECT_TRUE(fs.SameFile(dir / "a", dir / "c"));
+  EXPECT_FALSE(fs.SameFile(dir / "a", dir / "b"));
+  EXPECT_FALSE(fs.SameFile(dir / "a", dir / "missing"));
   ASSERT_TRUE(fs.Rename(dir / "b", dir / "a").ok());
   EXPECT_EQ(ReadBytes(dir / "a"), std::vector<std::uint8_t>{7});
   EXPECT_EQ(ReadBytes(dir / "c"), kBytes);  // the link kept the replaced content

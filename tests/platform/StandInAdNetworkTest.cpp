@@ -82,6 +82,29 @@ TEST(StandInAdNetwork, FillRateIsSeededAndReplays) {
   EXPECT_NE(a.find('0'), std::string::npos);
 }
 
+TEST(StandInAdNetwork, FillDrawsComeFromTheAdsStreamNotTheGamesGenerator) {
+  StandInAdSettings s = Quick();
+  s.fillRate = 0.5;
+  s.seed = 11;
+  auto net = StandInAdNetwork::Create(s);
+  EngineSettings es;
+  es.seed = 11;
+  Engine engine(es);
+  Random ads = engine.DeriveRandomStream(StandInAdNetwork::kRandomStream);
+  Random game(11);  // what the engine's own generator draws for the same seed
+  std::string fills, fromStream, fromGame;
+  for (int i = 0; i < 32; ++i) {
+    auto ad = net->CreateInterstitialAd("unit");
+    ad->LoadAd({});
+    net->Tick(i + 1.0);
+    fills += ad->IsLoaded() ? '1' : '0';
+    fromStream += ads.Range(0.0f, 1.0f) < 0.5f ? '1' : '0';
+    fromGame += game.Range(0.0f, 1.0f) < 0.5f ? '1' : '0';
+  }
+  EXPECT_EQ(fills, fromStream);
+  EXPECT_NE(fills, fromGame);
+}
+
 TEST(StandInAdNetwork, InterstitialShowsOnceThroughTheOverlay) {
   auto net = StandInAdNetwork::Create(Quick());
   auto ad = net->CreateInterstitialAd("unit");

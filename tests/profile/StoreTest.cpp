@@ -20,14 +20,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes Fixture(const std::string& name) { return ReadBytes(std::string(VG_SOURCE_DIR) + "/tests/fixtures/nrbf/" + name); }
 
-void ExpectPromos(const PromoDataSrialized& actual, const std::vector<test::AuthoredPromo>& expected) {
+void ExpectPromos(const PromoDataSrialized& actual, const std::vector<PromotionContent>& expected) {
   ASSERT_EQ(actual.PromoListList.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const auto& entry = actual.PromoListList[i];
-    EXPECT_EQ(entry.Id, expected[i].id);
+    EXPECT_EQ(entry.Id, expected[i].Id);
     ASSERT_TRUE(entry.gameLink);
-    EXPECT_EQ(*entry.gameLink, expected[i].link);
-    EXPECT_EQ(entry.isPromoClicked, expected[i].clicked);
+    EXPECT_EQ(*entry.gameLink, expected[i].gameLink);
+    EXPECT_EQ(entry.isPromoClicked, expected[i].isPromoClicked);
   }
 }
 
@@ -45,19 +45,19 @@ TEST_F(StoreBehaviourTest, FirstStartWritesTheAuthoredDefaults) {
   EXPECT_EQ(profile().SelectedControl, 0);
   EXPECT_EQ(profile().SensivityValue, 0.0f);
   EXPECT_FALSE(profile().isHighQuality);
-  ExpectPromos(promos(), authored_.promos);
+  ExpectPromos(promos(), content_.promotions);
 
   // The files are what the platform serializer writes for these records.
   EXPECT_EQ(ReadBytes(ProfilePath()), Fixture("profile_default.nrbf"));
   EXPECT_EQ(ReadBytes(PromoPath()), Fixture("promo_default.nrbf"));
   EXPECT_FALSE(engine.log().Contains("Path " + ProfilePath())) << "no file was opened";
   EXPECT_EQ(Errors(), 0u);
-  EXPECT_EQ(engine.roots().size(), 4u);
+  EXPECT_EQ(engine.roots().size(), 2u);  // the stores' root and the analytics adapter: nothing else
 }
 
 TEST_F(StoreBehaviourTest, DefaultsWithoutCarsOrEnvironmentsGiveEmptyLists) {
-  authored_.cars.clear();
-  authored_.environments.clear();
+  content_.profile.CarsList.clear();
+  content_.profile.envioronmentList.clear();
   Start();
   EXPECT_TRUE(profile().CarsList.empty());
   EXPECT_TRUE(profile().envioronmentList.empty());
@@ -179,8 +179,8 @@ TEST_F(StoreBehaviourTest, DamagedPromotionFileIsHandledTheSameWay) {
   WriteBytes(PromoPath(), {0x00, 0x01});
 
   Engine& engine = Start();
-  auto expected = authored_.promos;
-  expected[2].clicked = true;
+  auto expected = content_.promotions;
+  expected[2].isPromoClicked = true;
   ExpectPromos(promos(), expected);
   EXPECT_EQ(ReadBytes(DurableFile::DamagedPath(PromoPath(), 1)), Bytes({0x00, 0x01}));
   ASSERT_EQ(Errors(), 1u);
@@ -188,7 +188,7 @@ TEST_F(StoreBehaviourTest, DamagedPromotionFileIsHandledTheSameWay) {
 }
 
 TEST_F(StoreBehaviourTest, WithoutTheDefaultsComponentNothingIsSaved) {
-  Engine& engine = *(engine_ = std::make_unique<Engine>(Settings()));
+  Engine& engine = *(engine_ = &game_.NewEngine());
   engine.CreateObject("PlayerDataController").AddComponent<PlayerDataController>();
   EXPECT_FALSE(FileExists(ProfilePath()));
   EXPECT_EQ(Errors(), 1u);

@@ -2,7 +2,7 @@
 // the banner before returning to the menu, and still returns when there is no broker.
 #include <gtest/gtest.h>
 
-#include "menus/BackController.h"
+#include "level/BackController.h"
 #include "services/AdWorld.h"
 
 namespace vg {

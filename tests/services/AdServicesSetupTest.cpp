@@ -18,7 +18,6 @@ TEST(AdServicesSetup, ServicesSurviveSceneLoadsAndReportTheirState) {
   test::TempDir dir;
   Engine engine(EngineSettings{1, dir.path(), 3, nullptr});
   HeadlessHost host(engine, 1.0 / 60);
-  AdsManager::ResetStaticStateForTests();
   const AdSettingsResult parsed =
       ParseAdSettings(nlohmann::json{{"game_id", "1112223"}, {"load_seconds", 0.5}, {"show_seconds", 2}},
                       {"interstitial_id=unit-i", "video=nofill"}, 1);
@@ -63,7 +62,7 @@ TEST(AdServicesSetup, SameSeedSameFills) {
   auto run = [](std::uint32_t seed) {
     test::TempDir dir;
     Engine engine(EngineSettings{1, dir.path(), 3, nullptr});
-    AdsManager::ResetStaticStateForTests();
+    StaticState::ResetAll();
     AdSettingsResult parsed = ParseAdSettings(nullptr, {"fill_rate=0.5", "load_seconds=0.1", "show_seconds=0.1"}, seed);
     InstallAdServices(engine, engine.CreateObject("Services"), parsed.settings);
     std::string pattern;

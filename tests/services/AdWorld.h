@@ -36,7 +36,6 @@ struct AdWorld {
 
   explicit AdWorld(StandInAdSettings settings = FastAds())
       : engine(EngineSettings{1, dir.path(), 3, nullptr}), network(StandInAdNetwork::Create(settings)) {
-    AdsManager::ResetStaticStateForTests();
     AdNetworkDriver::Install(engine, network);
   }
 

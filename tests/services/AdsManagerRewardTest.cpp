@@ -1,6 +1,7 @@
 // Rewarded videos through the broker: readiness, how each ending is routed (level unlock,
-// coin popup, logged failure or skip), the reward flag carried between requests, and the
-// steps skipped when the menu controller or the level grid is missing.
+// coin popup, logged failure or skip), the reward flag carried between requests, the steps
+// skipped when the menu controller or the level grid is missing, and the receivers'
+// registration.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,6 +110,28 @@ TEST(AdsManagerRewarded, MissingMenuOrGridSkipsTheGrant) {
     EXPECT_EQ(store.playerData.LastUnlockedLevel, 1);
     EXPECT_EQ(w.network->counters().finished, c.rewardedFills ? 1 : 0);
   }
+}
+
+// The receivers register when they wake, before or after the broker exists, and one that
+// was destroyed is no longer told: the broker knows neither screen, only who registered.
+TEST(AdsManagerRewarded, ReceiversRegisterInAnyOrderAndADestroyedOneIsDropped) {
+  AdWorld w;
+  PlayerDataController& store = w.AddProfile(false);
+  GameObject& grid = w.engine.CreateObject("LevelGrid");
+  grid.AddComponent<LevelSelectionMenuManager>();  // before the broker
+  AdsManager& broker = w.AddBroker();
+  w.Settle();
+  AdsManager::isUnLockLevel = true;
+  broker.ShowRewardedAdd();
+  w.Settle();
+  EXPECT_EQ(store.playerData.LastUnlockedLevel, 2);
+
+  w.engine.Destroy(grid);
+  w.Frames(1);
+  broker.ShowRewardedAdd();
+  w.Settle();
+  EXPECT_EQ(w.network->counters().finished, 2);
+  EXPECT_EQ(store.playerData.LastUnlockedLevel, 2) << "no grid, no unlock";
 }
 
 }  // namespace

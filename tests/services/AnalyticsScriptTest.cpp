@@ -139,11 +139,17 @@ TEST(FileAnalyticsServiceTest, TextThatIsNotUtf8OrNeedsEscapingStaysOneValidLine
   EXPECT_GT(lines[0]["time"].get<double>(), 1.6e9);
 }
 
-TEST(FileAnalyticsServiceTest, AnUnwritablePathDropsEventsWithoutFailing) {
-  FileAnalyticsService file("/nonexistent-dir/for/analytics.jsonl");
+TEST(FileAnalyticsServiceTest, AnUnwritablePathDropsEventsAndTouchesNothing) {
+  // The data directory's place is taken by a file: the service cannot open its own, drops
+  // the events, and leaves that file as it was.
+  TempDir dir;
+  const std::string blocker = dir / "data";
+  std::ofstream(blocker) << "keep";
+  FileAnalyticsService file(blocker + "/" + FileAnalyticsService::kFileName, [] { return 1.0; });
   file.CustomEvent("x", {});
   file.LogEvent("y");
-  SUCCEED();
+  std::ifstream in(blocker);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
 }
 
 TEST(RecordingAnalyticsServiceTest, KeepsTheLatestEventsCountsAllAndPassesThemOn) {

@@ -11,13 +11,16 @@ namespace vg::test {
 
 struct HostRun {
   int exitCode = -1;
-  std::string output;  // standard output and standard error, interleaved
+  std::string output;  // standard output and standard error, interleaved (or standard output only)
 };
 
+enum class Capture { Both, StandardOutput };
+
 // `args` are appended to the binary's path as they stand (quote nothing that needs it).
-inline HostRun RunHostBinary(const std::string& args) {
+inline HostRun RunHostBinary(const std::string& args, Capture capture = Capture::Both) {
   HostRun r;
-  FILE* pipe = popen((std::string(VG_HOST_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  const char* redirect = capture == Capture::Both ? " 2>&1" : " 2>/dev/null";
+  FILE* pipe = popen((std::string(VG_HOST_BINARY) + " " + args + redirect).c_str(), "r");
   if (!pipe) return r;
   char buf[4096];
   while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);

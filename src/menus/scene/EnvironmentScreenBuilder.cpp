@@ -35,8 +35,8 @@ GameObject& BuildEnvironmentSelectionScreen(UISceneContext& ctx) {
   }
 
   BuildLevelGrid(ctx, screen);
-  MakeButton(ctx.engine, screen, "EnvironmentBackButton", "Back",
-             OnMenu(ctx.menu, &MainMenuManager::BackToStartMenu));
+  PlaceBackButton(MakeButton(ctx.engine, screen, "EnvironmentBackButton", "Back",
+                             OnMenu(ctx.menu, &MainMenuManager::BackToStartMenu)));
   return screen;
 }
 

@@ -41,16 +41,15 @@ std::vector<Ref<GameObject>> BuildCars(Engine& engine, GameObject& showroom, std
   return cars;
 }
 
-// A stat bar: its label, the preview image (index 0) and the current-value image (index 1).
+// A stat bar: its label, the preview image (index 0) and the current-value image (index 1)
+// drawn over the preview in the cell after the label.
 std::vector<Ref<Image>> BuildBar(Engine& engine, GameObject& screen, const std::string& stat) {
   GameObject& bar = MakePanel(engine, screen, stat + "Bar");
   MakeText(engine, bar, "Label", stat);
-  std::vector<Ref<Image>> images;
-  for (const char* name : {"Preview", "Current"}) {
-    GameObject& o = engine.CreateObject(name, &bar);
-    images.emplace_back(o.AddComponent<Image>(stat + name));
-  }
-  return images;
+  Image& preview = MakeImage(engine, bar, "Preview", stat + "Preview");
+  Image& current = engine.CreateObject("Current", &bar).AddComponent<Image>(stat + "Current");
+  PlaceOver(current, preview);
+  return {Ref<Image>(preview), Ref<Image>(current)};
 }
 
 void BuildMainGarage(UISceneContext& ctx, GameObject& screen, GameObject& showroom) {
@@ -115,7 +114,8 @@ void BuildOffRoadGarage(UISceneContext& ctx, GameObject& screen, GameObject& sho
 
 GameObject& BuildGarageScreen(UISceneContext& ctx) {
   GameObject& screen = MakeScreen(ctx, "Garage", "Garage");
-  MakeButton(ctx.engine, screen, "GarageBackButton", "Back", OnMenu(ctx.menu, &MainMenuManager::BackToStartMenu));
+  PlaceBackButton(
+      MakeButton(ctx.engine, screen, "GarageBackButton", "Back", OnMenu(ctx.menu, &MainMenuManager::BackToStartMenu)));
   // The cars stand in the world, not on the canvas.
   GameObject& showroom = ctx.engine.CreateObject("Showroom");
   if (ctx.content.garage.variant == "offroad")

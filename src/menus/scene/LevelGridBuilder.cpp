@@ -15,7 +15,7 @@ namespace vg {
 namespace {
 GameObject& MakeBadge(Engine& engine, GameObject& parent, std::string name, std::string sprite, std::string label) {
   GameObject& badge = MakePanel(engine, parent, std::move(name), false);
-  badge.AddComponent<Image>(std::move(sprite));
+  PlaceOver(badge.AddComponent<Image>(std::move(sprite)), *parent.GetComponent<Button>());
   MakeText(engine, badge, "Label", std::move(label));
   return badge;
 }

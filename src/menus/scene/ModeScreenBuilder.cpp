@@ -37,7 +37,8 @@ GameObject& BuildModeSelectionScreen(UISceneContext& ctx) {
   MakeButton(ctx.engine, info, "CloseButton", "Close", OnMode(modes, &ModeSelectionMenu::hideEndlessLockInfo));
   modes.endlessModeInfo = info;
 
-  MakeButton(ctx.engine, screen, "ModeBackButton", "Back", OnMenu(ctx.menu, &MainMenuManager::BackToStartMenu));
+  PlaceBackButton(
+      MakeButton(ctx.engine, screen, "ModeBackButton", "Back", OnMenu(ctx.menu, &MainMenuManager::BackToStartMenu)));
   return screen;
 }
 

@@ -56,7 +56,7 @@ void BindOutwardActions(UISceneContext& ctx, GameObject& mainMenu) {
   Button& promoGame = MakeButton(e, mainMenu, "PromoGameButton", "Another game");
   PromoButton& promoButton = promoGame.gameObject().AddComponent<PromoButton>();
   Image& promoGameIcon = e.CreateObject("Icon", &promoGame.gameObject()).AddComponent<Image>();
-  promoGameIcon.rect = promoGame.rect;
+  PlaceOver(promoGameIcon, promoGame);
   promoButton.myIconImage = promoGameIcon;
   promoButton.appPageLink = links.appPageAddress;
 }

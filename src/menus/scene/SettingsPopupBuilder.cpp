@@ -58,14 +58,10 @@ GameObject& BuildSettingsPopup(UISceneContext& ctx) {
   });
   settings.toggleQuality = quality;
 
-  // The notice takes the row below the quality toggle; its warning stands beside its message.
+  // The notice takes the cells after the quality toggle; its warning stands beside its message.
   GameObject& dialog = MakePanel(e, popup, "QualityDialog", false);
-  Text& message = MakeText(e, dialog, "Message", "Applying graphics quality...");
-  message.rect = quality.rect;
-  message.rect.y += quality.rect.height + 8;
+  MakeText(e, dialog, "Message", "Applying graphics quality...");
   Text& warning = MakeText(e, dialog, "HighQualityWarning", "High quality may slow down older devices");
-  warning.rect = message.rect;
-  warning.rect.x += message.rect.width + 8;
   settings.qualityDialog = dialog;
   settings.highQualityWarning = warning.gameObject();
 

@@ -20,8 +20,13 @@ AdNetworkDriver& AdNetworkDriver::Install(Engine& engine, std::shared_ptr<StandI
   auto& screen = overlay.AddComponent<Image>("ad_overlay");
   screen.rect = Rect::WholeScreen();
   screen.raycastTarget = true;
+  // Stretched over the canvas of any window, with the text across it.
+  RectLayout fullScreen;
+  fullScreen.stretch = true;
+  screen.layout = fullScreen;
   auto& text = overlay.AddComponent<Text>();
   text.rect = {0, 0, 1280, 720};
+  text.layout = fullScreen;
   overlay.SetActive(false);
   auto& driver = root.AddComponent<AdNetworkDriver>();
   driver.network = std::move(net);

@@ -170,7 +170,7 @@ class StandInAdNetwork::RewardedVideo final : public RewardBasedVideoAd,
 };
 
 StandInAdNetwork::StandInAdNetwork(StandInAdSettings settings)
-    : settings_(std::move(settings)), random_(settings_.seed) {}
+    : settings_(std::move(settings)), random_(Random::Derived(settings_.seed, kRandomStream)) {}
 
 std::shared_ptr<StandInAdNetwork> StandInAdNetwork::Create(StandInAdSettings settings) {
   return std::shared_ptr<StandInAdNetwork>(new StandInAdNetwork(std::move(settings)));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -53,6 +54,9 @@ class StandInAdNetwork final : public AdvertisingSdk,
                                public VideoAdService,
                                public std::enable_shared_from_this<StandInAdNetwork> {
  public:
+  // The fill draws come from a stream derived from the seed under this name, the one
+  // Engine::DeriveRandomStream gives for it: they neither shift nor mirror the game's draws.
+  static constexpr std::string_view kRandomStream = "ads";
   static std::shared_ptr<StandInAdNetwork> Create(StandInAdSettings settings);
 
   // Later loads and shows follow changed settings; the generator keeps its sequence.

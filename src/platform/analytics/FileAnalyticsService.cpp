@@ -1,12 +1,30 @@
 // JSON-lines analytics file.
 #include "platform/analytics/FileAnalyticsService.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 namespace vg {
+namespace {
+
+// Opens for appending without waiting: a FIFO in place of the file would block the open until
+// a reader came. Anything but a regular file is refused, and the events are then dropped.
+std::FILE* OpenForAppend(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  std::FILE* file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::fdopen(fd, "ab") : nullptr;
+  if (!file) ::close(fd);
+  return file;
+}
+
+}  // namespace
 
 FileAnalyticsService::FileAnalyticsService(std::string path, Clock clock)
     : path_(std::move(path)), clock_(std::move(clock)) {
@@ -16,7 +34,7 @@ FileAnalyticsService::FileAnalyticsService(std::string path, Clock clock)
       return duration<double>(system_clock::now().time_since_epoch()).count();
     };
   }
-  file_ = std::fopen(path_.c_str(), "ab");
+  file_ = OpenForAppend(path_);
 }
 
 FileAnalyticsService::~FileAnalyticsService() {

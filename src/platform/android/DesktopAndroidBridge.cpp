@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/engine/Log.h"
+
 namespace vg {
 namespace {
 
@@ -13,15 +15,14 @@ constexpr std::string_view kActionSend = "android.intent.action.SEND";
 constexpr std::string_view kExtraSubject = "android.intent.extra.SUBJECT";
 constexpr std::string_view kExtraText = "android.intent.extra.TEXT";
 
-// Terminal control sequences in shared text must not reach the terminal.
+// Shared text comes from content and saves, and terminal control sequences in it must not reach
+// the terminal: each of its lines is escaped as log lines are.
 std::string Printable(const std::string& text) {
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    out.push_back((u < 0x20 && c != '\n' && c != '\t') || u == 0x7f ? '?' : c);
-  }
-  return out;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    out += EscapeForLog(std::string_view(text).substr(start, end - start)) + "\n";
+  return out + EscapeForLog(std::string_view(text).substr(start));
 }
 
 bool OneString(const std::vector<AndroidValue>& args) { return args.size() == 1 && AsString(args[0]); }

@@ -1,4 +1,7 @@
-// A physics shape. Triggers report enter, stay and exit; solid colliders report collisions.
+// A physics shape on a scene object. The concrete shapes (box, sphere, capsule, mesh,
+// wheel, character controller) live in platform/physics. A trigger reports enter, stay and
+// exit; a solid collider reports collisions. A disabled collider, or one on an inactive
+// object, is out of the world and sends nothing, not even an exit.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -6,11 +9,20 @@
 
 namespace vg {
 
+class Rigidbody;
+
 class Collider : public Component {
  public:
   bool isTrigger = false;
-  Vector3 center;
-  Vector3 size = Vector3::one();  // box extents; the physics world reads these
+  Vector3 center;  // shape centre in the object's local space
+
+  // The rigid body this collider moves with (on its object or a parent), null when static.
+  // Known once the physics world has taken the collider in.
+  Rigidbody* attachedRigidbody() const { return attachedRigidbody_; }
+
+ private:
+  friend class PhysicsWorld;
+  Rigidbody* attachedRigidbody_ = nullptr;
 };
 
 }  // namespace vg

@@ -1,12 +1,17 @@
 // Component state changes, forwarded to the engine that dispatches the hooks.
 #include "platform/engine/Component.h"
 
+#include "platform/engine/ComponentPool.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 namespace vg {
 
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+
+void Component::operator delete(void* block, std::size_t size) noexcept { ComponentPool::Free(block, size); }
 
 Engine& Component::engine() const { return owner_->engine(); }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/engine/Collision.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -22,11 +23,6 @@ class Engine;
 class GameObject;
 class Collider;
 
-struct Collision {
-  Ref<GameObject> gameObject;  // the other object
-  Ref<Collider> collider;      // the other collider
-  std::string tag;             // the other object's tag
-};
 
 // Identifies a running routine so that it can be stopped.
 struct RoutineId {
@@ -37,6 +33,10 @@ struct RoutineId {
 class Component : public Object {
  public:
   ~Component() override;
+
+  // Components live in the engine's component pool (see ComponentPool).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   GameObject& gameObject() const { return *owner_; }
   Engine& engine() const;
@@ -81,6 +81,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class Lifecycle;
+  friend class ObjectStore;
+  friend class Scheduler;
 
   GameObject* owner_ = nullptr;  // the owning object outlives its components
   bool enabled_ = true;
@@ -92,8 +95,8 @@ class Component : public Object {
   // Which per-frame hooks the class overrides (bit i: FixedUpdate, Update, LateUpdate), so
   // the frame loop only visits components that do work in that pass.
   std::uint8_t hooks_ = 0b111;
-  std::size_t slot_ = 0;                  // index in the engine's component list
-  std::size_t hookSlots_[3] = {0, 0, 0};  // index in each per-hook list
+  std::uint32_t hookSlots_[3] = {0, 0, 0};  // index in each per-hook list
+  std::int32_t firstRoutine_ = -1;          // head of the scheduler's list of this component's routines
 };
 
 // True when T keeps the base class's empty hook; an override, or one the check cannot see

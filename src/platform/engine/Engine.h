@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,17 +21,20 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Layers.h"
+#include "platform/engine/Lifecycle.h"
 #include "platform/engine/LinkOpener.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ModuleList.h"
+#include "platform/engine/ObjectStore.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/QualitySettings.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/engine/Time.h"
 
 namespace vg {
-
-class Collider;
 
 struct EngineSettings {
   std::uint32_t seed = 1;
@@ -41,10 +43,9 @@ struct EngineSettings {
   std::shared_ptr<LinkOpener> linkOpener;  // null: nothing is handed to the system
 };
 
-using SceneBuilder = std::function<void(Engine&)>;
-
-enum class TriggerPhase { Enter, Stay, Exit };
-
+// The facade game code sees. The work is done by its parts: the object store (objects and
+// destruction), the lifecycle dispatch, the scheduler (delayed calls and routines) and the
+// scene loader; the engine runs the frame over them and offers the services.
 class Engine {
  public:
   explicit Engine(EngineSettings settings = {});
@@ -57,9 +58,9 @@ class Engine {
   GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
                           GameObject* parent = nullptr);
   // Destruction happens at the end of the frame; the object is unusable through Refs only then.
-  void Destroy(GameObject& object);
-  void Destroy(Component& component);
-  void DestroyImmediate(GameObject& object);
+  void Destroy(GameObject& object) { objects_.QueueDestroy(object); }
+  void Destroy(Component& component) { objects_.QueueDestroy(component); }
+  void DestroyImmediate(GameObject& object) { objects_.DestroyNow(object); }
   // Keeps the object's root alive across scene loads.
   void DontDestroyOnLoad(GameObject& object);
 
@@ -67,8 +68,8 @@ class Engine {
   // build is done, so that fields set after AddComponent are in place when they run.
   class ConstructionScope {
    public:
-    explicit ConstructionScope(Engine& e) : engine_(e) { ++engine_.constructionDepth_; }
-    ~ConstructionScope() { engine_.EndConstruction(); }
+    explicit ConstructionScope(Engine& e) : engine_(e) { engine_.lifecycle_.BeginConstruction(); }
+    ~ConstructionScope() { engine_.lifecycle_.EndConstruction(); }
     ConstructionScope(const ConstructionScope&) = delete;
     ConstructionScope& operator=(const ConstructionScope&) = delete;
 
@@ -77,11 +78,11 @@ class Engine {
   };
 
   // Lookups. Find and FindWithTag see active objects only, as the engine does.
-  GameObject* Find(std::string_view nameOrPath) const;
-  GameObject* FindIncludingInactive(std::string_view nameOrPath) const;
-  GameObject* FindWithTag(std::string_view tag) const;
-  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
-  std::vector<GameObject*> roots() const;
+  GameObject* Find(std::string_view nameOrPath) const { return objects_.Find(nameOrPath, true); }
+  GameObject* FindIncludingInactive(std::string_view nameOrPath) const { return objects_.Find(nameOrPath, false); }
+  GameObject* FindWithTag(std::string_view tag) const { return objects_.FindWithTag(tag); }
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const { return objects_.FindAllWithTag(tag); }
+  std::vector<GameObject*> roots() const { return objects_.roots(); }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (GameObject* r : roots())
@@ -107,30 +108,29 @@ class Engine {
   // engine owns them and calls them in install order; install them before the first scene.
   template <class T, class... Args>
   T& AddModule(Args&&... args) {
-    auto module = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *module;
-    modules_.push_back(std::move(module));
-    return ref;
+    return modules_.Add<T>(std::forward<Args>(args)...);
   }
   template <class T>
   T* GetModule() const {
-    for (const auto& m : modules_)
-      if (auto* t = dynamic_cast<T*>(m.get())) return t;
-    return nullptr;
+    return modules_.Get<T>();
   }
 
   // Physics callbacks into components: every awoken component of an active receiver.
-  void SendTrigger(TriggerPhase phase, GameObject& receiver, Collider& other);
-  void SendCollisionEnter(GameObject& receiver, const Collision& collision);
+  void SendTrigger(TriggerPhase phase, GameObject& receiver, Collider& other) {
+    lifecycle_.SendTrigger(phase, receiver, other);
+  }
+  void SendCollisionEnter(GameObject& receiver, const Collision& collision) {
+    lifecycle_.SendCollisionEnter(receiver, collision);
+  }
 
   // Scenes.
-  void RegisterScene(std::string name, SceneBuilder builder);
-  bool HasScene(std::string_view name) const;
+  void RegisterScene(std::string name, SceneBuilder builder) { scenes_.Register(std::move(name), std::move(builder)); }
+  bool HasScene(std::string_view name) const { return scenes_.Has(name); }
   // Loads at the end of this frame. An unknown name logs an error and changes nothing.
-  bool LoadScene(std::string_view name);
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+  bool LoadScene(std::string_view name) { return scenes_.Request(name); }
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) { return scenes_.RequestAsync(name); }
   const std::string& activeSceneName() const { return activeScene_; }
-  bool sceneLoadPending() const { return !pendingScene_.empty() || !asyncLoads_.empty(); }
+  bool sceneLoadPending() const { return scenes_.pending(); }
 
   // Services.
   Log& log() { return log_; }
@@ -153,98 +153,52 @@ class Engine {
   std::string skybox;  // the scene's sky material
 
   // Hooks for engine-side observers (hosts, tests); kept out of game logic.
-  std::size_t liveComponentCount() const;
-  std::size_t routineCount() const;
-  std::size_t pendingInvokeCount() const { return invokes_.size(); }
+  std::size_t liveComponentCount() const { return lifecycle_.liveCount(); }
+  std::size_t routineCount() const { return scheduler_.liveCount(); }
+  std::size_t pendingInvokeCount() const { return scheduler_.pendingInvokeCount(); }
 
  private:
   friend class Component;
   friend class GameObject;
 
-  struct DelayedCall {
-    double due;
-    std::uint64_t seq;
-    Ref<Component> target;
-    std::string name;
-    std::function<void()> call;
-  };
-  struct RoutineSlot {
-    std::uint64_t id;
-    Ref<Component> owner;
-    Routine::Handle handle;
-    WaitKind wait = WaitKind::Frame;
-    double deadline = 0;
-    std::int64_t frame = 0;  // frame in which it last ran
-    bool stopped = false;
-  };
-
   // Called by GameObject and Component.
-  void ComponentAttached(Component& component);
-  void ObjectBecameActive(GameObject& object);
-  void ObjectBecameInactive(GameObject& object);
-  void ComponentEnabledChanged(Component& component);
-  void TransformTeleported(GameObject& object);
-  void ScheduleInvoke(Component& target, std::string_view name, std::function<void()> call, float seconds);
+  void ComponentAttached(Component& c) { lifecycle_.Attached(c); }
+  void ObjectBecameActive(GameObject& o) { lifecycle_.ObjectBecameActive(o); }
+  void ObjectBecameInactive(GameObject& o) { lifecycle_.ObjectBecameInactive(o); }
+  void ComponentEnabledChanged(Component& c) { lifecycle_.EnabledChanged(c); }
+  void TransformTeleported(GameObject& object) {
+    modules_.Notify([&](EngineModule& m) { m.OnTransformTeleported(object); });
+  }
+  void ScheduleInvoke(Component& target, std::string_view name, std::function<void()> call, float seconds) {
+    scheduler_.ScheduleInvoke(target, name, std::move(call), seconds);
+  }
   RoutineId StartRoutine(Component& owner, Routine routine);
-  void StopRoutine(RoutineId id);
-  void StopRoutinesOf(const Component& owner);
+  void StopRoutine(RoutineId id) { scheduler_.Stop(id); }
+  void StopRoutinesOf(Component& owner) { scheduler_.StopAllOf(owner); }
 
-  void EndConstruction();
-  void Awaken(Component& c);
-  void Enable(Component& c);
-  void Disable(Component& c);
-  void NotifyAttached(Component& c);
-  void FlushStarts();
-  void RunPhysicsSteps();
-  void RunInvokes();
-  void StepRoutines();
-  void ResumeRoutine(std::size_t index);
-  void SweepRoutines();
-  void AdvanceBackgroundLoads();
+  void RunFixedSteps();
   void PerformSceneLoad(const std::string& name);
-  void DestroyNow(GameObject& object);
-  void DestroyComponentNow(Component& component);
-  void FlushDestroys();
-  void Compact();
-  void ForEachObject(GameObject& root, const std::function<void(GameObject&)>& fn);
 
   Time time_;
   Log log_;
   std::uint32_t seed_;
   Random random_;
-  Layers layers_;
   Input input_;
   QualitySettings quality_;
+  Layers layers_;
   float globalVolume_ = 1.0f;
   std::string dataPath_;
   std::shared_ptr<LinkOpener> linkOpener_;
   std::vector<std::string> openedUrls_;
   bool quitRequested_ = false;
-  int backgroundLoadFrames_;
-
-  std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every object
-  std::vector<Component*> components_;                // creation order; null slots compacted
-  std::vector<Component*> hookLists_[3];              // FixedUpdate, Update, LateUpdate callers
-  void RunHook(int hook);
-  void Unlist(Component& c);
-  std::vector<Ref<Component>> pendingStart_;
-  std::vector<Ref<Component>> deferredAwake_;
-  std::vector<GameObject*> pendingDestroy_;
-  std::vector<Component*> pendingComponentDestroy_;
-  bool needsCompact_ = false;
-  int constructionDepth_ = 0;
-
-  std::vector<DelayedCall> invokes_;  // min-heap on (due, seq)
-  std::uint64_t invokeSeq_ = 0;
-  std::vector<RoutineSlot> routines_;
-  std::uint64_t routineSeq_ = 0;
-  int resumingDepth_ = 0;
-
-  std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string activeScene_;
-  std::string pendingScene_;
-  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
-  std::vector<std::unique_ptr<EngineModule>> modules_;
+
+  // The parts, in dependency order: each is built after what it uses and destroyed before it.
+  ModuleList modules_;
+  Scheduler scheduler_;
+  Lifecycle lifecycle_;
+  ObjectStore objects_;
+  SceneLoader scenes_;
 };
 
 }  // namespace vg

@@ -17,6 +17,8 @@ class EngineModule {
   virtual void OnComponentEnabled(Component&) {}   // enabled, or its object became active in hierarchy
   virtual void OnComponentDisabled(Component&) {}  // disabled, or its object became inactive
   virtual void OnComponentDestroyed(Component&) {}
+  // Activation in hierarchy, also when it follows a parent. Destruction is told through
+  // the components (disabled, then destroyed), not as a deactivation.
   virtual void OnObjectActivated(GameObject&) {}
   virtual void OnObjectDeactivated(GameObject&) {}
   virtual void OnTransformTeleported(GameObject&) {}  // code set this object's pose (children move with it)

@@ -85,8 +85,17 @@ std::string GameObject::Path() const {
 }
 
 void GameObject::UpdateWorld() const {
+  // Iterative, so that a deep hierarchy cannot exhaust the stack.
+  thread_local std::vector<const GameObject*> chain;
+  chain.clear();
+  for (const GameObject* o = this; o && o->worldDirty_; o = o->parent_) chain.push_back(o);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ComputeWorld();
+  chain.clear();
+}
+
+void GameObject::ComputeWorld() const {
   if (parent_) {
-    const WorldPose& p = parent_->World();
+    const WorldPose& p = parent_->world_;  // clean: computed first
     world_.position = p.position + p.rotation * Vector3::Scale(p.scale, localPosition_);
     world_.rotation = (p.rotation * localRotation_).normalized();
     world_.scale = Vector3::Scale(p.scale, localScale_);
@@ -97,9 +106,16 @@ void GameObject::UpdateWorld() const {
 }
 
 void GameObject::MarkWorldDirty() {
-  if (worldDirty_) return;
-  worldDirty_ = true;
-  for (GameObject* c : children_) c->MarkWorldDirty();
+  if (worldDirty_) return;  // its descendants are dirty already
+  thread_local std::vector<GameObject*> stack;
+  stack.assign(1, this);
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->worldDirty_ = true;
+    for (GameObject* c : o->children_)
+      if (!c->worldDirty_) stack.push_back(c);
+  }
 }
 
 Vector3 GameObject::TransformPoint(Vector3 local) const {

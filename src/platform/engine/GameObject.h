@@ -2,6 +2,7 @@
 // (local pose relative to the parent) and the components it holds.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -122,6 +123,8 @@ class GameObject : public Object {
 
  private:
   friend class Engine;
+  friend class Lifecycle;
+  friend class ObjectStore;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -139,7 +142,9 @@ class GameObject : public Object {
     if (worldDirty_) UpdateWorld();
     return world_;
   }
+  // Recomputes the dirty levels from the highest one down: one step per level.
   void UpdateWorld() const;
+  void ComputeWorld() const;
   // Marks this object and its descendants; a dirty object's descendants are all dirty.
   void MarkWorldDirty();
   void SetWorldPose(Vector3 worldPosition, Quaternion worldRotation);
@@ -151,6 +156,8 @@ class GameObject : public Object {
   bool persistent_ = false;      // survives scene loads (set on roots)
   bool destroyQueued_ = false;
   mutable bool worldDirty_ = true;
+  std::uint32_t detachCount_ = 0;        // destroyed children to take off the list (during a batch)
+  GameObject* detachedChild_ = nullptr;  // the first of them
   GameObject* parent_ = nullptr;
   Vector3 localPosition_;
   Quaternion localRotation_;

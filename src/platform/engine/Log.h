@@ -1,4 +1,5 @@
-// The engine's log at three levels. Sinks see every line; tests read the kept lines.
+// The engine's log at three levels. Sinks see every line; tests read the kept lines. Every
+// message is escaped on the way in, since most carry paths or text read from outside.
 #pragma once
 
 #include <cstddef>
@@ -41,5 +42,11 @@ class Log {
 };
 
 const char* ToString(LogLevel level);
+
+// Text from outside (a file, an argument, the content) made safe for a log line or a terminal:
+// control characters (C0, DEL, C1), line and paragraph separators, bidirectional overrides and
+// bytes that are not UTF-8 are written as \xNN or \uNNNN; everything else is kept. Escaping
+// twice changes nothing more, so a message may be escaped again where it is written out.
+std::string EscapeForLog(std::string_view text);
 
 }  // namespace vg

@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 namespace vg {
 
 class Random {
  public:
   explicit Random(std::uint32_t seed = 1) : gen_(seed) {}
+  // A generator of its own for the part called `name`, seeded from `seed` and the name:
+  // the same pair always gives the same sequence, and different names unrelated ones.
+  static Random Derived(std::uint32_t seed, std::string_view name);
   void InitState(std::uint32_t seed) { gen_.seed(seed); }
 
   // Integer in [min, max): the upper bound is never returned; an empty range gives min.

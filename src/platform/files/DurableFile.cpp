@@ -2,6 +2,8 @@
 // temporary over the file, sync the directory. The file name thus always names a complete save.
 #include "platform/files/DurableFile.h"
 
+#include <utility>
+
 namespace vg {
 namespace {
 
@@ -62,9 +64,10 @@ FileStatus DurableFile::KeepAside(const std::string& path, std::string& keptAs) 
   for (int n = 1; n <= kMaxDamagedCopies; ++n) {
     const std::string name = DamagedPath(path, n);
     const FileStatus status = fs_.Link(path, name);  // a link never replaces an existing name
-    if (status.ok()) {
+    // A start killed before the recovery finished has kept this very file already.
+    if (status.ok() || (status.code == FileStatus::Code::AlreadyExists && fs_.SameFile(path, name))) {
       keptAs = name;
-      return status;
+      return FileStatus::Ok();
     }
     if (status.code != FileStatus::Code::AlreadyExists) return status;
   }
@@ -87,31 +90,74 @@ FileStatus DurableFile::RestoreBackup(const std::string& path) {
   return fs_.SyncDirectory(directory);
 }
 
-std::optional<std::string> DurableFile::ReadValid(const std::string& path, const Validator& validate,
-                                                  std::vector<std::uint8_t>& bytes, bool& found) {
+FileStatus DurableFile::ReleaseNames(const std::vector<std::string>& paths) {
+  if (paths.empty()) return FileStatus::Ok();
+  const std::string directory = DirectoryOf(paths.front());
+  FileStatus status = fs_.SyncDirectory(directory);
+  for (const std::string& path : paths)
+    if (status.ok()) status = RemoveIfPresent(path);
+  return status.ok() ? fs_.SyncDirectory(directory) : status;
+}
+
+DurableFile::Found DurableFile::ReadValid(const std::string& path, const Validator& validate,
+                                          std::vector<std::uint8_t>& bytes, std::string& why) {
   const FileStatus read = fs_.ReadFile(path, kMaxFileBytes, bytes);
-  found = read.code != FileStatus::Code::NotFound;
-  if (!read.ok()) return read.message;
-  return validate(bytes);
+  switch (read.code) {
+    case FileStatus::Code::Ok:
+      break;
+    case FileStatus::Code::NotFound:
+      return Found::Nothing;
+    case FileStatus::Code::Unusable:
+      why = read.message;
+      return Found::Damaged;
+    default:
+      why = read.message;
+      return Found::Inaccessible;
+  }
+  if (std::optional<std::string> damage = validate(bytes)) {
+    why = std::move(*damage);
+    return Found::Damaged;
+  }
+  return Found::Valid;
 }
 
 DurableFile::LoadResult DurableFile::Load(const std::string& path, const Validator& validate) {
   LoadResult result;
-  bool found = false;
-  std::optional<std::string> damage = ReadValid(path, validate, result.bytes, found);
-  if (!found) return result;  // NoFile
-  if (!damage) {
-    result.status = LoadStatus::Loaded;
-    return result;
+  std::string why;
+  switch (ReadValid(path, validate, result.bytes, why)) {
+    case Found::Nothing:
+      return result;  // NoFile
+    case Found::Valid:
+      result.status = LoadStatus::Loaded;
+      return result;
+    case Found::Inaccessible:
+      result.status = LoadStatus::Inaccessible;
+      result.reason = why;
+      result.writable = false;
+      return result;
+    case Found::Damaged:
+      break;
   }
   result.bytes.clear();
-  result.reason = *damage;
-  const FileStatus kept = KeepAside(path, result.keptAs);
-  if (!kept.ok()) result.reason += "; the damaged file could not be kept: " + kept.message;
-
+  result.reason = why;
+  // The backup is read first: when it cannot be read, nothing is touched at all.
   const std::string backup = BackupPath(path);
-  std::optional<std::string> backupDamage = ReadValid(backup, validate, result.bytes, found);
-  if (!backupDamage) {
+  std::string backupWhy;
+  const Found backupFound = ReadValid(backup, validate, result.bytes, backupWhy);
+  if (backupFound == Found::Inaccessible) {
+    result.bytes.clear();
+    result.status = LoadStatus::Inaccessible;
+    result.reason += "; backup " + backup + " could not be read: " + backupWhy;
+    result.writable = false;
+    return result;
+  }
+  const FileStatus kept = KeepAside(path, result.keptAs);
+  if (!kept.ok()) {
+    // Still under the main name, so a save would make it the backup and then replace it.
+    result.reason += "; the damaged file could not be kept: " + kept.message;
+    result.writable = false;
+  }
+  if (backupFound == Found::Valid) {
     result.status = LoadStatus::RecoveredFromBackup;
     // Only a file that was kept aside may be replaced; otherwise it stays where it is.
     if (!kept.ok()) {
@@ -119,20 +165,37 @@ DurableFile::LoadResult DurableFile::Load(const std::string& path, const Validat
       return result;
     }
     const FileStatus restored = RestoreBackup(path);
-    if (!restored.ok()) result.reason += "; the backup was not written back: " + restored.message;
+    if (!restored.ok()) {
+      // The damaged file still holds the main name; a save now would make it the backup.
+      result.reason += "; the backup was not written back: " + restored.message;
+      result.writable = false;
+    }
     return result;
   }
   result.bytes.clear();
   result.status = LoadStatus::Unreadable;
-  if (!found) {
+  std::vector<std::string> release;
+  if (kept.ok()) release.push_back(path);
+  if (backupFound == Found::Nothing) {
     result.reason += "; no backup";
-    return result;
+  } else {
+    result.reason += "; backup " + backup + " is damaged too: " + backupWhy;
+    std::string backupKeptAs;
+    const FileStatus backupKept = KeepAside(backup, backupKeptAs);
+    if (backupKept.ok()) {
+      result.reason += " (kept as " + backupKeptAs + ")";
+      release.push_back(backup);
+    } else {
+      result.reason += "; it could not be kept: " + backupKept.message;
+      result.writable = false;
+    }
   }
-  result.reason += "; backup " + backup + " is damaged too: " + *backupDamage;
-  std::string backupKeptAs;
-  const FileStatus backupKept = KeepAside(backup, backupKeptAs);
-  result.reason += backupKept.ok() ? " (kept as " + backupKeptAs + ")"
-                                   : "; it could not be kept: " + backupKept.message;
+  // The saves that follow start afresh: a damaged file must never become the backup.
+  const FileStatus released = ReleaseNames(release);
+  if (!released.ok()) {
+    result.reason += "; the damaged files keep their names: " + released.message;
+    result.writable = false;
+  }
   return result;
 }
 

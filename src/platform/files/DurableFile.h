@@ -1,5 +1,7 @@
 // Saves a file so that a crash, a kill or a full disk never leaves it torn or empty,
 // keeps the previous save beside it, and recovers from a damaged file without losing it.
+// Damage is what was found at the path and judged invalid; a file that could not be read at
+// all (denied, out of descriptors, an I/O error) is not damaged and is left exactly where it is.
 #pragma once
 
 #include <cstddef>
@@ -21,13 +23,17 @@ class DurableFile {
     Loaded,               // the file was read and is valid
     RecoveredFromBackup,  // the file was damaged (and kept aside); the previous save was restored
     Unreadable,           // the file was damaged (and kept aside) and there is no good backup
+    Inaccessible,         // the file or its backup could not be read; nothing was moved
   };
 
   struct LoadResult {
     LoadStatus status = LoadStatus::NoFile;
     std::vector<std::uint8_t> bytes;  // the valid content, for Loaded and RecoveredFromBackup
-    std::string reason;               // why the file was not used, for the two damaged outcomes
+    std::string reason;               // why the file was not used, for every outcome but NoFile and Loaded
     std::string keptAs;               // where the damaged file now also lives; empty if it could not be kept
+    // False when a later Save could replace something not kept elsewhere (a file that could not be
+    // read, or a damaged one with no free name): the caller then must not save in this run.
+    bool writable = true;
   };
 
   // Says why the bytes cannot be used, or nothing when they decode.
@@ -52,12 +58,17 @@ class DurableFile {
   FileStatus WriteTemp(const std::string& temp, std::span<const std::uint8_t> bytes);
   FileStatus KeepBackup(const std::string& path);
   FileStatus RemoveIfPresent(const std::string& path);
-  // Gives a damaged file a further name that overwrites nothing; returns that name or the failure.
+  // Gives a damaged file a further name that overwrites nothing, or finds the name it already
+  // has from an earlier start; returns that name or the failure.
   FileStatus KeepAside(const std::string& path, std::string& keptAs);
   FileStatus RestoreBackup(const std::string& path);
-  // Reads and validates; returns the reason when the content cannot be used.
-  std::optional<std::string> ReadValid(const std::string& path, const Validator& validate,
-                                       std::vector<std::uint8_t>& bytes, bool& found);
+  // Takes damaged files off the names a save uses, once their damaged-N names are durable.
+  FileStatus ReleaseNames(const std::vector<std::string>& paths);
+
+  enum class Found { Nothing, Valid, Damaged, Inaccessible };
+  // Reads and validates; `why` says what was wrong unless Valid or Nothing.
+  Found ReadValid(const std::string& path, const Validator& validate, std::vector<std::uint8_t>& bytes,
+                  std::string& why);
 
   FileSystem& fs_;
 };

@@ -11,6 +11,11 @@ void FaultyFileSystem::Arm(Fault fault, std::size_t n) {
   trace_.clear();
 }
 
+void FaultyFileSystem::DenyReads(const std::string& path, const std::string& reason) {
+  if (reason.empty()) deniedReads_.erase(path);
+  else deniedReads_[path] = reason;
+}
+
 FileStatus FaultyFileSystem::Record(FileStatus status, const char* op, std::string path, std::string other) {
   if (status.ok()) trace_.push_back({op, std::move(path), std::move(other)});
   return status;
@@ -40,6 +45,10 @@ FileStatus FaultyFileSystem::ReadFile(const std::string& path, std::size_t maxBy
     out.clear();
     return Injected("read");
   }
+  if (const auto denied = deniedReads_.find(path); denied != deniedReads_.end()) {
+    out.clear();
+    return FileStatus::Error(FileStatus::Code::Failed, "open " + path + ": " + denied->second);
+  }
   return Record(inner_.ReadFile(path, maxBytes, out), "read", path);
 }
 
@@ -47,6 +56,12 @@ bool FaultyFileSystem::Exists(const std::string& path) {
   // A failed query cannot say "absent" for sure, so it reports presence.
   if (Strike()) return true;
   return inner_.Exists(path);
+}
+
+bool FaultyFileSystem::SameFile(const std::string& a, const std::string& b) {
+  // A failed query cannot say "the same" for sure, so it reports two files.
+  if (Strike()) return false;
+  return inner_.SameFile(a, b);
 }
 
 FileStatus FaultyFileSystem::OpenForWrite(const std::string& path, FileHandle& out) {

@@ -22,6 +22,9 @@ class FaultyFileSystem final : public FileSystem {
 
   // Arms the fault at the Nth operation counted from now (1-based) and resets the count.
   void Arm(Fault fault, std::size_t n);
+  // Every read of `path` fails with `reason` (say "Permission denied") until cleared, as a file
+  // that exists but cannot be opened or read would; an empty reason clears it.
+  void DenyReads(const std::string& path, const std::string& reason);
   // Operations counted since the last Arm (or since creation).
   std::size_t Operations() const { return count_; }
   bool Crashed() const { return crashed_; }
@@ -37,6 +40,7 @@ class FaultyFileSystem final : public FileSystem {
   FileStatus ReadFile(const std::string& path, std::size_t maxBytes,
                       std::vector<std::uint8_t>& out) override;
   bool Exists(const std::string& path) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
   FileStatus OpenForWrite(const std::string& path, FileHandle& out) override;
   FileStatus Write(FileHandle file, std::span<const std::uint8_t> bytes) override;
   FileStatus Flush(FileHandle file) override;
@@ -61,6 +65,7 @@ class FaultyFileSystem final : public FileSystem {
   bool crashed_ = false;
   std::vector<Step> trace_;
   std::map<int, std::string> openPaths_;
+  std::map<std::string, std::string> deniedReads_;
 };
 
 }  // namespace vg

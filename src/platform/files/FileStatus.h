@@ -7,7 +7,9 @@
 namespace vg {
 
 struct FileStatus {
-  enum class Code { Ok, NotFound, AlreadyExists, Failed };
+  // Unusable: what the path names can never hold a save (not a regular file, or far too large);
+  // unlike Failed (denied, out of descriptors, an I/O error), trying again later cannot help.
+  enum class Code { Ok, NotFound, AlreadyExists, Unusable, Failed };
 
   Code code = Code::Ok;
   std::string message;  // "<operation> <path>: <reason>"; empty on success

@@ -20,10 +20,13 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Reads the whole file; fails (without allocating it) when it holds more than maxBytes.
+  // Reads the whole file, never waiting on a pipe or a device. Unusable (without allocating)
+  // when the path names no regular file or one larger than maxBytes.
   virtual FileStatus ReadFile(const std::string& path, std::size_t maxBytes,
                               std::vector<std::uint8_t>& out) = 0;
   virtual bool Exists(const std::string& path) = 0;
+  // True when both names lead to one file (links are not followed); false when either is missing.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
   // Creates the file, or truncates it when it exists.
   virtual FileStatus OpenForWrite(const std::string& path, FileHandle& out) = 0;
   // Writes every byte or fails.

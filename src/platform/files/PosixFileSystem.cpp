@@ -31,9 +31,11 @@ int CloseOnce(int fd) {
 FileStatus PosixFileSystem::ReadFile(const std::string& path, std::size_t maxBytes,
                                      std::vector<std::uint8_t>& out) {
   out.clear();
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes; a regular file
+  // reads the same either way, and anything else is refused below.
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return FromErrno(errno, "open", path);
 
@@ -42,9 +44,9 @@ FileStatus PosixFileSystem::ReadFile(const std::string& path, std::size_t maxByt
   if (::fstat(fd, &info) != 0) {
     status = FromErrno(errno, "stat", path);
   } else if (!S_ISREG(info.st_mode)) {
-    status = FileStatus::Error(FileStatus::Code::Failed, "read " + path + ": not a regular file");
+    status = FileStatus::Error(FileStatus::Code::Unusable, "read " + path + ": not a regular file");
   } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    status = FileStatus::Error(FileStatus::Code::Failed, "read " + path + ": larger than " +
+    status = FileStatus::Error(FileStatus::Code::Unusable, "read " + path + ": larger than " +
                                                              std::to_string(maxBytes) + " bytes");
   } else {
     out.resize(static_cast<std::size_t>(info.st_size));
@@ -81,6 +83,12 @@ FileStatus PosixFileSystem::ReadFile(const std::string& path, std::size_t maxByt
 bool PosixFileSystem::Exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool PosixFileSystem::SameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 FileStatus PosixFileSystem::OpenForWrite(const std::string& path, FileHandle& out) {

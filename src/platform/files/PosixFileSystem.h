@@ -10,6 +10,7 @@ class PosixFileSystem final : public FileSystem {
   FileStatus ReadFile(const std::string& path, std::size_t maxBytes,
                       std::vector<std::uint8_t>& out) override;
   bool Exists(const std::string& path) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
   FileStatus OpenForWrite(const std::string& path, FileHandle& out) override;
   FileStatus Write(FileHandle file, std::span<const std::uint8_t> bytes) override;
   FileStatus Flush(FileHandle file) override;

@@ -3,21 +3,31 @@
 // drives the wheels and the body. The game reads its inputs and readings below.
 #pragma once
 
+#include <array>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/DriveControls.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Ref.h"
 #include "platform/vehicle/CarDrive.h"
 #include "platform/vehicle/CarTuning.h"
 #include "platform/vehicle/VehicleTemplate.h"
 
 namespace vg {
 
+class Rigidbody;
+class WheelCollider;
+
 class CarController : public Component {
  public:
-  // The car as spawned; Configure sets both and tunes the drive.
+  // The car as spawned; Configure sets both and tunes the drive and the tyres.
   VehicleTemplate carTemplate;
   CarStats stats;
   void Configure(const VehicleTemplate& car, const CarStats& carStats);
   const CarTuning& tuning() const { return drive_.tuning(); }
+
+  Ref<Rigidbody> rigid;
+  std::array<Ref<WheelCollider>, 4> wheels;  // front left, front right, rear left, rear right
 
   bool canControl = true;     // false: every control counts as released
   bool engineRunning = true;
@@ -34,16 +44,20 @@ class CarController : public Component {
   int currentGear = 1;        // -1 in reverse
   float engineRPM = 0;
   float boostTank = 0;        // seconds of boost left
+  int groundedWheels = 0;
   CarDrive::Output lastOutput;
+
+  // Puts the car at a pose at rest (a trailer realigned behind it): what a respawn needs.
+  void PlaceAtRest(Vector3 position, Quaternion rotation);
 
   void FixedUpdate() override;
 
  private:
   void Mirror();
+  void ApplyTyres();
+  void AntiRoll(Rigidbody& body, int left, int right);
 
   CarDrive drive_;
-  Vector3 lastPosition_;
-  bool hasLastPosition_ = false;
 };
 
 }  // namespace vg

@@ -12,6 +12,7 @@ constexpr float kPedalDown = 0.1f;
 constexpr float kBoostRefill = 0.25f;   // tank seconds regained per second without boost
 constexpr float kHandbrakeShare = 1.5f; // of the brake torque, on the rear wheels
 constexpr float kReversePull = 0.6f;    // of the forward pull
+constexpr float kEngineBraking = 0.03f; // of the brake torque, off the throttle: a coasting car slows and a parked one stays
 
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 float ClampSigned(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
@@ -73,14 +74,14 @@ CarDrive::Output CarDrive::Step(const DriveControls& in, bool canControl, bool e
     const float share = std::fabs(std::min(v, 0.0f)) / std::max(tuning_.reverseTopSpeed, 0.1f);
     out.motorTorque = engineRunning ? -tuning_.motorTorque * kReversePull * pedal * (share >= 1 ? 0.0f : 1.0f) : 0.0f;
     // The throttle while rolling backwards brakes first.
-    out.brakeTorque = tuning_.brakeTorque * (v < -kStandstill ? throttle : 0.0f);
+    out.brakeTorque = tuning_.brakeTorque * (v < -kStandstill ? throttle : pedal > kPedalDown ? 0.0f : kEngineBraking);
     out.speedCap = tuning_.reverseTopSpeed;
   } else {
     throttleInput = throttle;
     brakeInput = pedal;
     const float speedShareForward = std::max(v, 0.0f) / std::max(tuning_.topSpeed, 0.1f);
     out.motorTorque = engineRunning ? tuning_.motorTorque * throttle * TorqueFactor(speedShareForward) : 0.0f;
-    out.brakeTorque = tuning_.brakeTorque * pedal;
+    out.brakeTorque = tuning_.brakeTorque * std::max(pedal, throttle > kPedalDown ? 0.0f : kEngineBraking);
     out.speedCap = tuning_.topSpeed;
   }
   out.handbrakeTorque = tuning_.brakeTorque * kHandbrakeShare * handbrakeInput;

@@ -30,7 +30,7 @@ struct CarTuning {
 };
 
 namespace tuning {
-inline constexpr float kAccelerationPerPoint = 0.12f;  // m/s² per Acceleration point
+inline constexpr float kAccelerationPerPoint = 0.15f;  // m/s² per Acceleration point
 inline constexpr float kControlHalf = 60.0f;           // Control at which half the steer range is used
 inline constexpr float kMinSpeedKmh = 5.0f;            // a broken stat still drives
 inline constexpr float kReverseKmh = 25.0f;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/engine/StaticState.h"
+
 namespace vg {
 
 class VehicleSettings {
@@ -19,6 +21,8 @@ class VehicleSettings {
 
   // Back to the package's defaults (tests).
   void Reset() { *this = VehicleSettings{}; }
+  static void ResetStaticStateForTests() { Instance().Reset(); }
+  static inline const bool registered_ = StaticState::Register(&ResetStaticStateForTests);
 };
 
 const char* ToString(VehicleSettings::MobileController controller);

@@ -3,6 +3,7 @@
 // Positions are in the car's own space (x right, y up, z forward), in metres.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -71,6 +72,12 @@ struct VehicleTemplate {
   std::optional<CargoBed> cargoBed;
 
   float wheelbase() const { return wheels[0].position.z - wheels[2].position.z; }
+  // How high the car's origin stands above flat ground when it rests on its springs.
+  float rideHeight() const {
+    float h = 0;
+    for (const Wheel& w : wheels) h = std::max(h, w.radius + w.suspensionDistance * 0.5f - w.position.y);
+    return h;
+  }
 };
 
 }  // namespace vg

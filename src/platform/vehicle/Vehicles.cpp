@@ -2,15 +2,95 @@
 #include "platform/vehicle/Vehicles.h"
 
 #include "platform/engine/Camera.h"
-#include "platform/engine/Collider.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/TruckTrailer.h"
 
 namespace vg {
 namespace {
 
 const char* const kWheelNames[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
+
+WheelCollider& AddWheel(GameObject& o, float radius, float suspension, float spring, float damper) {
+  WheelCollider& w = o.AddComponent<WheelCollider>();
+  w.radius = radius;
+  w.suspensionDistance = suspension;
+  w.suspensionSpring.spring = spring;
+  w.suspensionSpring.damper = damper;
+  w.mass = 20.0f * (radius / 0.4f) * (radius / 0.4f);
+  return w;
+}
+
+void BuildCargoBed(Engine& engine, GameObject& root, const VehicleTemplate::CargoBed& bed) {
+  GameObject& o = engine.CreateObject("CargoBed", &root);
+  o.SetLocalPosition(bed.center);
+  constexpr float kWall = 0.08f;
+  const Vector3 s = bed.size;
+  struct Wall {
+    const char* name;
+    Vector3 center, size;
+  };
+  const Wall walls[] = {{"Wall L", {-(s.x + kWall) / 2, 0, 0}, {kWall, s.y, s.z + 2 * kWall}},
+                        {"Wall R", {(s.x + kWall) / 2, 0, 0}, {kWall, s.y, s.z + 2 * kWall}},
+                        {"Wall F", {0, 0, (s.z + kWall) / 2}, {s.x, s.y, kWall}},
+                        {"Wall B", {0, 0, -(s.z + kWall) / 2}, {s.x, s.y, kWall}}};
+  for (const Wall& w : walls) {
+    BoxCollider& box = engine.CreateObject(w.name, &o).AddComponent<BoxCollider>();
+    box.center = w.center;
+    box.size = w.size;
+  }
+}
+
+void BuildTrailer(Engine& engine, CarController& truck, const VehicleTemplate& t) {
+  const VehicleTemplate::Trailer& spec = *t.trailer;
+  GameObject& o = engine.CreateObject("Trailer", &truck.gameObject());
+  // The trailer's front face sits just behind the hitch; its axle `length` behind the hitch.
+  constexpr float kHitchReach = 0.3f;
+  const Vector3 centre{spec.hitch.x, spec.hitch.y + 0.3f, spec.hitch.z - spec.size.z / 2 - kHitchReach};
+  o.SetLocalPosition(centre);
+  Rigidbody& body = o.AddComponent<Rigidbody>();
+  body.mass = spec.mass;
+  body.angularDrag = 0.1f;
+  BoxCollider& box = o.AddComponent<BoxCollider>();
+  box.size = spec.size;
+  body.SetCenterOfMass({0, -spec.size.y * 0.25f, 0});
+
+  TruckTrailer& trailer = o.AddComponent<TruckTrailer>();
+  trailer.truck = truck;
+  trailer.rigid = body;
+  trailer.hitchOnTruck = spec.hitch;
+  trailer.hitchOnTrailer = spec.hitch - centre;
+
+  ConfigurableJoint& joint = o.AddComponent<ConfigurableJoint>();
+  joint.connectedBody = truck.rigid;
+  joint.anchor = trailer.hitchOnTrailer;
+  joint.angularXMotion = ConfigurableJointMotion::Limited;
+  joint.angularYMotion = ConfigurableJointMotion::Free;
+  joint.angularZMotion = ConfigurableJointMotion::Limited;
+  joint.angularXLimit = 25.0f;
+  joint.angularZLimit = 15.0f;
+  trailer.joint = joint;
+
+  // The trailer's wheels reach the ground where the truck's rear wheels do.
+  const VehicleTemplate::Wheel& rear = t.wheels[2];
+  constexpr float kSuspension = 0.3f;
+  const float ground = rear.position.y - rear.radius - rear.suspensionDistance * 0.5f;
+  const float wheelY = ground + spec.wheelRadius + kSuspension * 0.5f - centre.y;
+  const float axleZ = trailer.hitchOnTrailer.z - spec.length;
+  const float side = spec.size.x / 2 - spec.wheelRadius * 0.5f;
+  const char* names[2] = {"Trailer Wheel L", "Trailer Wheel R"};
+  for (int i = 0; i < 2; ++i) {
+    GameObject& w = engine.CreateObject(names[i], &o);
+    w.SetLocalPosition({i == 0 ? -side : side, wheelY, axleZ});
+    trailer.wheels[static_cast<std::size_t>(i)] =
+        AddWheel(w, spec.wheelRadius, kSuspension, rear.spring * spec.mass / t.body.mass * 2, rear.damper * spec.mass / t.body.mass * 2);
+  }
+}
 
 }  // namespace
 
@@ -18,25 +98,38 @@ CarController& SpawnVehicle(Engine& engine, const VehicleTemplate& t, const CarS
                             Quaternion rotation, const SpawnOptions& options) {
   Engine::ConstructionScope scope(engine);
   GameObject& root = engine.CreateObject(t.name.empty() ? "Car" : t.name, options.parent);
-  root.SetPositionAndRotation(position, rotation);
+  // `position` is the ground under the car: the car stands on its wheels there.
+  root.SetPositionAndRotation(position + rotation * Vector3{0, t.rideHeight() + 0.02f, 0}, rotation);
   if (options.registerAsPlayer) root.tag = "Player";
 
-  GameObject& body = engine.CreateObject("Body", &root);
-  body.tag = options.registerAsPlayer ? "PlayerCollider" : "Untagged";
-  body.AddComponent<Collider>().size = t.body.size;
+  Rigidbody& body = root.AddComponent<Rigidbody>();
+  body.mass = t.body.mass;
+  body.angularDrag = 0.05f;
+  body.maxAngularVelocity = 6.0f;
+
+  GameObject& bodyObject = engine.CreateObject("Body", &root);
+  bodyObject.tag = options.registerAsPlayer ? "PlayerCollider" : "Untagged";
+  bodyObject.AddComponent<BoxCollider>().size = t.body.size;
 
   GameObject& trigger = engine.CreateObject("Trigger", &root);
   trigger.tag = options.registerAsPlayer ? "PlayerTrigger" : "Untagged";
-  auto& triggerCollider = trigger.AddComponent<Collider>();
-  triggerCollider.isTrigger = true;
-  triggerCollider.size = t.body.size;
-
-  for (int i = 0; i < 4; ++i) {
-    GameObject& w = engine.CreateObject(kWheelNames[i], &root);
-    w.SetLocalPosition(t.wheels[static_cast<std::size_t>(i)].position);
-  }
+  auto& triggerBox = trigger.AddComponent<BoxCollider>();
+  triggerBox.isTrigger = true;
+  triggerBox.size = t.body.size * 1.02f;
 
   CarController& car = root.AddComponent<CarController>();
+  car.rigid = body;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const VehicleTemplate::Wheel& spec = t.wheels[i];
+    GameObject& w = engine.CreateObject(kWheelNames[i], &root);
+    w.SetLocalPosition(spec.position);
+    car.wheels[i] = AddWheel(w, spec.radius, spec.suspensionDistance, spec.spring, spec.damper);
+  }
+  if (t.cargoBed) BuildCargoBed(engine, root, *t.cargoBed);
+  // The centre of mass is the template's, whatever the colliders add up to.
+  body.SetCenterOfMass(t.body.centerOfMass);
+  if (t.trailer) BuildTrailer(engine, car, t);
+
   car.Configure(t, stats);
   car.canControl = options.isControllable;
   car.engineRunning = options.isEngineRunning;

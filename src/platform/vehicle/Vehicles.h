@@ -9,7 +9,8 @@
 //                                       marker.position(), marker.rotation());
 //     minimap.SetTarget(&car.gameObject());
 //
-// The car comes back controllable (`canControl`) with its engine running, and, as the
+// `position` is the point on the ground under the car (the car is raised onto its wheels
+// from there); `rotation` turns it (+z is its forward). The car comes back controllable (`canControl`) with its engine running, and, as the
 // player's vehicle, followed by the scene's chase camera (CarCamera) and driven by the
 // scene's on-screen controls (MobileControls), when those exist. Its root object, named
 // after the template, is tagged "Player" and carries the rigid body and the controller;

@@ -91,7 +91,7 @@ TEST_F(DriveFixture, WithoutControlEveryInputIsIgnored) {
   for (int i = 0; i < 50; ++i) {
     const auto out = Step({.throttle = 1, .brake = 1, .steer = 1, .boost = 1, .handbrake = 1}, 5, false);
     EXPECT_EQ(out.motorTorque, 0);
-    EXPECT_EQ(out.brakeTorque, 0);
+    EXPECT_LT(out.brakeTorque, 0.05f * tuning.brakeTorque);  // only the engine's own braking
     EXPECT_EQ(out.handbrakeTorque, 0);
     EXPECT_EQ(out.steerAngle, 0);
     EXPECT_EQ(out.boostAcceleration, 0);

@@ -1,5 +1,5 @@
 // Back key in a level scene.
-#include "menus/BackController.h"
+#include "level/BackController.h"
 
 #include "platform/engine/Engine.h"
 #include "services/AdsManager.h"

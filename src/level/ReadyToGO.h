@@ -1,0 +1,37 @@
+// The start of a run: marks it started, closes the mission panel and hands the driving
+// controls over. Its stepped countdown with the start cameras (four steps of 2 s of real
+// time) runs only when an entry point is called while the shared counter is below 4; the
+// component's own start sets the counter past the last step.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+namespace vg {
+
+class MobileControls;
+
+class ReadyToGO : public Component {
+ public:
+  static inline std::int32_t count = 0;
+
+  std::vector<Ref<GameObject>> TextArray;
+  Ref<GameObject> blackImage;
+  Ref<MobileControls> mobileControls;
+  Ref<GameObject> MissionInfo;
+
+  void Start() override;
+
+  void StartGame();
+  void readyToGo();
+  void Counter();
+
+ private:
+  Routine Wait();
+};
+
+}  // namespace vg

@@ -1,0 +1,43 @@
+// The level clock: counts the run in physics steps once the run has started, shows the time
+// left (timed missions) or the time driven, ends a timed mission when its limit is used up
+// (a loss, or a win for survival), and rates a run in stars.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace vg {
+
+class Level;
+
+class Timer : public Component {
+ public:
+  static inline Ref<Timer> Instance;
+
+  Ref<Text> timerLabel;
+  float time = 0;      // elapsed run time, seconds
+  float tempTime = 0;  // the value shown
+
+  // "MM : SS", minutes and seconds truncated toward zero, at least two digits each.
+  static std::string ClockText(float seconds);
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  void resetTime();
+  int getStars() const;
+  // Stops counting for good: the finish has decided the run.
+  void StopClock() { stopped_ = true; }
+  bool stopped() const { return stopped_; }
+
+ private:
+  const Level* CurrentLevel() const;
+  void Show();
+  bool stopped_ = false;
+};
+
+}  // namespace vg

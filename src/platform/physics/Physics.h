@@ -1,0 +1,49 @@
+// Scene queries against the physics world of an engine: rays and sphere sweeps, filtered by
+// a layer mask (bit n = layer n) and by whether triggers count. Without a physics module
+// installed every query hits nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Vector3.h"
+
+namespace vg {
+
+class Collider;
+class Engine;
+class Rigidbody;
+
+struct RaycastHit {
+  Vector3 point;
+  Vector3 normal;
+  float distance = 0;
+  Collider* collider = nullptr;    // valid until the end of the frame
+  Rigidbody* rigidbody = nullptr;  // the collider's body, null for static colliders
+};
+
+enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+
+struct Physics {
+  static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);  // all but "Ignore Raycast"
+  static constexpr float kInfinity = 1e30f;
+
+  // Closest hit along the ray. A ray starting inside a box or sphere does not hit it.
+  static bool Raycast(Engine& engine, Vector3 origin, Vector3 direction, RaycastHit& hit,
+                      float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static bool Raycast(Engine& engine, Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
+                      std::uint32_t layerMask = kDefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // Every hit, nearest first, written into `hits` (cleared first); returns the count.
+  static int RaycastAll(Engine& engine, Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
+                        float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // Sweeps a sphere of `radius` from `origin`; the hit distance is how far its centre travelled.
+  static bool SphereCast(Engine& engine, Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                         float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+};
+
+}  // namespace vg

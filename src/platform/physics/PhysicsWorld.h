@@ -1,0 +1,285 @@
+// The Bullet world behind the physics module: keeps one record per collider, body and
+// joint, turns component changes into world changes at safe points, steps the world once
+// per fixed step, and turns Bullet's manifolds into sorted trigger and collision events.
+// Internal to platform/physics: nothing outside it includes this header or sees Bullet.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Collision.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Vector3.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/physics/PhysicsMesh.h"
+
+namespace vg {
+
+class CharacterController;
+class Collider;
+class Component;
+class ConfigurableJoint;
+class Engine;
+class GameObject;
+class Rigidbody;
+class WheelCollider;
+enum class CollisionFlags : std::uint32_t;
+enum class ForceMode;
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Engine& engine() { return engine_; }
+
+  // Component and object changes, from the module's hooks.
+  void Attached(Component& c);
+  void Enabled(Component& c);
+  void Disabled(Component& c);
+  void Destroyed(Component& c);
+  void ObjectActivated(GameObject& o);
+  void ObjectDeactivated(GameObject& o);
+  void Teleported(GameObject& o);
+  void SceneUnloaded();
+  void Step(float dt);
+
+  // Settings and observation.
+  Vector3 gravity() const;
+  void SetGravity(Vector3 g);
+  bool queriesHitTriggers = true;
+  std::uint64_t stepHash() const { return stepHash_; }
+  PhysicsStats stats() const;
+  std::vector<BodyInfo> Bodies() const;
+  std::function<void(std::int64_t, std::uint64_t)> stepObserver;
+
+  // Queries.
+  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, std::uint32_t mask,
+               QueryTriggerInteraction triggers);
+  int RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,
+                 std::uint32_t mask, QueryTriggerInteraction triggers);
+  bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                  std::uint32_t mask, QueryTriggerInteraction triggers);
+
+  // Rigidbody state, by the body's slot.
+  void SetVelocity(int slot, Vector3 v);
+  void SetAngularVelocity(int slot, Vector3 w);
+  void ApplyForce(int slot, Vector3 force, Vector3 worldPoint, bool atPoint, ForceMode mode);
+  void ApplyTorque(int slot, Vector3 torque, ForceMode mode);
+  void Explode(int slot, float force, Vector3 centre, float radius, float upwards, ForceMode mode);
+  bool IsSleeping(int slot) const;
+  void WakeUp(int slot);
+  void CenterOfMassChanged(int slot);
+
+  CollisionFlags Move(CharacterController& cc, Vector3 motion);
+
+ private:
+  enum class Shape : std::uint8_t { Box, Sphere, Capsule, Mesh, Wheel, Character };
+  enum class Mode : std::uint8_t { Out, Static, Child, Follower, Wheel, Character };
+  enum class Kind : std::uint8_t { Collider, Body };
+
+  // What a Bullet object stands for; the broadphase filter and the contact walk read it.
+  struct ObjectInfo {
+    Kind kind = Kind::Collider;
+    int slot = -1;      // collider slot, or body slot
+    int body = -1;      // owning body slot (followers and bodies), -1 for static
+    int layer = 0;
+    bool trigger = false;
+    bool mover = false;    // kinematic or dynamic body, follower or character
+    bool dynamic = false;  // simulated body
+    bool shapeless = false;  // a body without solid colliders: meets nothing
+  };
+
+  // The raw fields a collider was built from; a difference means a rebuild.
+  struct ShapeParams {
+    bool isTrigger = false;
+    Vector3 center;
+    Vector3 size;  // box size; sphere/capsule/wheel: radius, height, direction
+    const PhysicsMesh* mesh = nullptr;
+    int layer = 0;
+    bool operator==(const ShapeParams&) const = default;
+  };
+
+  struct ColliderRec {
+    Collider* c = nullptr;  // null once destroyed
+    Shape shape = Shape::Box;
+    std::uint32_t id = 0;
+    bool live = false;   // in the world as far as events and queries are concerned
+    bool dirty = false;  // needs its mode and shape re-evaluated
+    Mode mode = Mode::Out;
+    int body = -1;   // body slot for Child, Follower, Wheel
+    int child = -1;  // index in the body's compound
+    ShapeParams built;
+    ObjectInfo info;
+    std::unique_ptr<btCollisionShape> bt;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::shared_ptr<const PhysicsMesh> meshKeep;
+    std::unique_ptr<btCollisionObject> object;  // Static, Follower, Character
+    btTransform local;  // pose in the body's centre-of-mass frame (Child, Follower)
+    float volume = 0;
+    Vector3 localCenter;  // shape centre in the body object's unscaled local frame (Child)
+    const GameObject* parentSeen = nullptr;  // the object's parent when built: re-parenting rebuilds
+  };
+
+  struct BodyRec {
+    Rigidbody* rb = nullptr;
+    std::uint32_t id = 0;
+    bool live = false;
+    bool dirty = false;
+    bool inWorld = false;
+    ObjectInfo info;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // the compound's only child when it has no parts
+    // What Bullet sees: the compound, or the one part itself when it sits at the centre of
+    // mass (a crate), which spares the compound's indirection.
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<int> children;   // collider slots, in compound order
+    std::vector<int> followers;  // trigger collider slots
+    std::vector<int> wheels;     // wheel collider slots
+    // Settings as last applied.
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool kinematic = false, useGravity = true, isStatic = false;
+    std::uint32_t constraints = 0;
+    int layer = 0;
+    Vector3 com;  // centre of mass, object's unscaled local frame
+    Vector3 preVelocity, preAngular;  // before the step, for collision relative velocity
+  };
+
+  struct JointRec {
+    ConfigurableJoint* joint = nullptr;
+    bool live = false;
+    bool dirty = false;
+    int bodyA = -1, bodyB = -1;
+    std::unique_ptr<btTypedConstraint> constraint;
+  };
+
+  // One touching pair after a step, low id first.
+  struct Pair {
+    int a = -1, b = -1;  // collider slots, a < b
+    bool trigger = false;
+    int firstPoint = 0, pointCount = 0;
+    bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool SameKey(const Pair& o) const { return a == o.a && b == o.b; }
+  };
+  struct Point {
+    int a = -1, b = -1;
+    bool trigger = false;
+    Vector3 point, normalOnB;  // normal from b towards a
+    float distance = 0;
+    int order = 0;
+  };
+  enum class EventKind : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+  struct Event {
+    EventKind kind;
+    Pair pair;
+  };
+
+  class Filter;
+  // Rays are tested exactly against boxes and spheres (Bullet's convex ray cast misses or
+  // misplaces hits on large boxes, which the wheels would feel); Bullet does meshes and capsules.
+  struct BroadphaseRay;
+  template <class Visit>
+  void CastRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
+               Visit&& visit) const;
+  bool RayShape(int slot, const btTransform& t, const btVector3& from, const btVector3& to, float& fraction,
+                btVector3& normal) const;
+  bool Closest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
+               int& slot, float& fraction, btVector3& normal) const;
+  struct SweepCallback;
+
+  void BuildWorld();
+  void ClearWorld();
+  int SlotOf(const Component& c) const;
+  void MarkDirty(Component& c);
+  void MarkSubtreeDirty(GameObject& o);
+  void Leave(ColliderRec& r);
+  void PurgePairs(int colliderSlot);
+  void Restructure();
+  void UpdateCollider(int slot);
+  void RemoveColliderObject(ColliderRec& r);
+  void DetachFromBody(ColliderRec& r);
+  void UpdateBody(int slot);
+  void RebuildBody(BodyRec& b);
+  void RemoveBody(BodyRec& b);
+  void ApplyBodySettings(BodyRec& b, bool force);
+  void UpdateJoint(JointRec& j);
+  void RemoveJoint(JointRec& j);
+  std::unique_ptr<btCollisionShape> MakeShape(ColliderRec& r, Vector3 scale);
+  ShapeParams ParamsOf(const ColliderRec& r) const;
+  void SyncBeforeStep(float dt);
+  void PlaceFollowers(BodyRec& b);
+  void PlaceObjectFromEngine(ColliderRec& r);
+  void PlaceBodyFromEngine(BodyRec& b);
+  btTransform BodyTransformFromEngine(const BodyRec& b) const;
+  void RunWheels(BodyRec& b, float dt);
+  void WheelForces(BodyRec& b, float dt);
+  void WriteBack();
+  void CollectPairs();
+  void Dispatch();
+  void SendTriggerBoth(EventKind kind, const Pair& p);
+  void SendCollisionBoth(const Pair& p);
+  void SendCollisionTo(int self, int other, const Pair& p, bool selfIsA);
+  void ComputeHash();
+  bool Usable(const btCollisionObject* o, std::uint32_t mask, bool hitTriggers, int excludeBody,
+              int excludeCollider) const;
+  bool HitAllowed(int colliderSlot, std::uint32_t mask, bool hitTriggers) const;
+  void FillHit(int colliderSlot, const btVector3& point, const btVector3& normal, float distance,
+               RaycastHit& hit) const;
+  int ColliderOfHit(const btCollisionObject* o, int childIndex) const;
+  bool HitsTriggers(QueryTriggerInteraction t) const;
+  void Warn(const Component& c, const std::string& what) const;
+  void TeleportTree(GameObject& root, GameObject& at);
+  bool ClosestSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, int excludeCollider,
+                    std::uint32_t mask, float& fraction, btVector3& normal, btVector3& point);
+  Rigidbody* BodyOf(int colliderSlot) const;
+  GameObject* ReceiverOf(int colliderSlot) const;
+
+  Engine& engine_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<Filter> filter_;
+  btVector3 gravity_{0, -9.81f, 0};
+
+  // By slot; slots are never reused within a world, and a deque keeps records in place
+  // (Bullet objects point at their ObjectInfo).
+  std::deque<ColliderRec> colliders_;
+  std::deque<BodyRec> bodies_;
+  std::deque<JointRec> joints_;
+  std::unordered_map<const Component*, int> slots_;  // collider, body or joint -> slot
+  std::vector<int> dirtyColliders_, dirtyBodies_, dirtyJoints_;
+  bool structureDirty_ = false;
+  std::vector<int> liveBodies_;  // body slots in the world, ascending; rebuilt on restructure
+
+  std::array<std::uint32_t, 32> layerRows_{};
+  std::vector<Point> points_;
+  std::vector<Pair> pairs_, previous_;
+  std::vector<Event> events_;
+  mutable std::vector<const btCollisionObject*> candidates_;  // a ray's broadphase hits
+  struct WheelPush {
+    btVector3 suspension, tyre, at, tyreAt, groundAt;
+    btRigidBody* ground = nullptr;
+  };
+  std::vector<WheelPush> pushes_;  // one body's wheel impulses in a step
+  bool dispatching_ = false;
+  float lastDt_ = 0.02f;
+  std::int64_t steps_ = 0;
+  std::uint64_t stepHash_ = 0;
+  int contactPairs_ = 0, triggerPairs_ = 0;
+};
+
+}  // namespace vg

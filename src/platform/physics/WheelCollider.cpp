@@ -1,0 +1,28 @@
+// Wheel state readers; the world fills them every step.
+#include "platform/physics/WheelCollider.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace vg {
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+  if (!grounded_ || !isActiveAndEnabled()) {
+    hit = WheelHit{};
+    return false;
+  }
+  hit = hit_;
+  return true;
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+  if (hasPose_) {
+    position = posePosition_;
+    rotation = poseRotation_;
+    return;
+  }
+  const GameObject& o = gameObject();
+  position = o.TransformPoint(center) - o.up() * suspensionDistance;
+  rotation = o.rotation();
+}
+
+}  // namespace vg

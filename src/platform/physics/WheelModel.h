@@ -1,0 +1,37 @@
+// One wheel's tyre and spin over one physics step, without Bullet: slips from the contact
+// velocity and the wheel's spin, friction from the curves, the spin from the torques. It
+// runs in substeps, each wheel seen as a quarter of the car, so that a stiff tyre on a light
+// wheel stays stable at a 0.02 s step.
+#pragma once
+
+#include "platform/physics/WheelFrictionCurve.h"
+
+namespace vg {
+
+struct WheelModel {
+  static constexpr int kSubsteps = 10;
+
+  struct Input {
+    float vx = 0, vy = 0;  // contact velocity along the wheel's forward and sideways axes
+    float load = 0;        // suspension force, N; 0 in the air
+    float omega = 0;       // spin, rad/s
+    float radius = 0.5f, inertia = 2.5f;
+    float motorTorque = 0, brakeTorque = 0, dampingRate = 0.25f;
+    float quarterMass = 250;  // the share of the body this wheel carries
+    WheelFrictionCurve forward, sideways;
+    float dt = 0.02f;
+  };
+  struct Output {
+    float fx = 0, fy = 0;  // mean tyre force over the step along forward and sideways, N
+    float omega = 0;
+    float forwardSlip = 0, sidewaysSlip = 0;
+  };
+
+  // Longitudinal slip: 0 rolling freely, positive under wheelspin, -v/(v+0.1) locked.
+  static float ForwardSlip(float vx, float omega, float radius);
+  // Slip angle in radians; positive when the contact slides to the right.
+  static float SidewaysSlip(float vx, float vy);
+  static Output Solve(const Input& in);
+};
+
+}  // namespace vg

@@ -1,0 +1,158 @@
+// Collision and trigger events: what is sent, to whom, how often, and what leaving the
+// world inside a callback does; the layer matrix deciding which pairs meet.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PhysicsScene.h"
+
+namespace vg {
+namespace {
+
+using test::PhysicsProbe;
+using test::PhysicsScene;
+
+// A box dropped from height h (its bottom h above the ground) meets the ground at √(2gh);
+// the step that finds the contact may add or miss one step's gain of speed.
+TEST(PhysicsEvents, DropReportsOneEnterWithTagAndImpactSpeed) {
+  for (float h : {0.5f, 1.0f, 5.0f, 20.0f}) {
+    SCOPED_TRACE(h);
+    PhysicsScene s;
+    s.StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20}, "Land");
+    Rigidbody& box = s.DynamicBox("Crate", {0, h + 0.5f, 0});
+    auto& probe = box.gameObject().AddComponent<PhysicsProbe>();
+    s.Steps(static_cast<int>(std::sqrt(2 * h / 9.81f) / 0.02f) + 60);
+    ASSERT_EQ(probe.collisions.size(), 1u);
+    const Collision& c = probe.collisions[0];
+    EXPECT_EQ(c.tag, "Land");
+    EXPECT_EQ(c.gameObject->name, "Ground");
+    EXPECT_EQ(c.rigidbody.get(), nullptr);
+    EXPECT_NEAR(c.relativeVelocity.magnitude(), std::sqrt(2 * 9.81f * h), 9.81f * 0.02f + 0.02f);
+    ASSERT_GT(c.contactCount, 0);
+    EXPECT_NEAR(c.GetContact(0).normal.y, 1.0f, 1e-3f);  // from the ground towards the crate
+    EXPECT_EQ(c.GetContact(0).thisCollider, box.gameObject().GetComponent<BoxCollider>());
+    EXPECT_NEAR(box.gameObject().position().y, 0.5f, 0.05f);  // resting on the ground
+  }
+}
+
+TEST(PhysicsEvents, BothSidesOfACollisionHearOfIt) {
+  PhysicsScene s;
+  GameObject& ground = s.StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20}, "Land");
+  auto& groundProbe = ground.AddComponent<PhysicsProbe>();
+  Rigidbody& ball = s.DynamicSphere("Ball", {0, 2, 0});
+  ball.gameObject().tag = "Goods";
+  s.Steps(60);
+  ASSERT_EQ(groundProbe.collisions.size(), 1u);
+  EXPECT_EQ(groundProbe.collisions[0].tag, "Goods");
+  EXPECT_EQ(groundProbe.collisions[0].rigidbody.get(), &ball);
+  EXPECT_NEAR(groundProbe.collisions[0].GetContact(0).normal.y, -1.0f, 1e-3f);
+}
+
+struct Crossing {
+  PhysicsScene s;
+  GameObject* gate;
+  PhysicsProbe* gateProbe;
+  Rigidbody* ball;
+  PhysicsProbe* ballProbe;
+  Crossing() {
+    gate = &s.Trigger("Gate", {0, 0, 5}, {4, 4, 1});
+    gateProbe = &gate->AddComponent<PhysicsProbe>();
+    ball = &s.DynamicSphere("Ball", {0, 0, 0}, 0.5f);
+    ball->useGravity = false;
+    ballProbe = &ball->gameObject().AddComponent<PhysicsProbe>();
+    ball->SetVelocity({0, 0, 5});  // 0.1 m per step: 20 steps overlapping the 2 m span
+  }
+};
+
+TEST(PhysicsEvents, CrossingATriggerGivesOneEnterAStayPerStepAndOneExit) {
+  Crossing c;
+  int stepsInside = 0;
+  for (int i = 0; i < 100; ++i) {
+    c.s.Steps(1);
+    const float z = c.ball->gameObject().position().z;
+    if (z > 4.0f && z < 6.0f) ++stepsInside;
+  }
+  EXPECT_EQ(c.gateProbe->Count("enter Ball"), 1);
+  EXPECT_EQ(c.gateProbe->Count("exit Ball"), 1);
+  // Contacts are found on the step's starting poses: one step late, either side.
+  EXPECT_NEAR(c.gateProbe->Count("stay Ball"), stepsInside - 1, 2);
+  // The body's object hears the same story, naming the trigger.
+  EXPECT_EQ(c.ballProbe->Count("enter Gate"), 1);
+  EXPECT_EQ(c.ballProbe->Count("exit Gate"), 1);
+  EXPECT_EQ(c.gateProbe->events.front(), "enter Ball");
+  EXPECT_EQ(c.gateProbe->events.back(), "exit Ball");
+  EXPECT_EQ(c.gateProbe->collisions.size(), 0u);
+  EXPECT_NEAR(c.ball->velocity().z, 5.0f, 1e-4f);  // a trigger does not push
+}
+
+TEST(PhysicsEvents, LeavingTheWorldInsideEnterSendsNoStayAndNoExit) {
+  struct Case {
+    const char* name;
+    std::function<void(Crossing&)> leave;
+  };
+  const Case cases[] = {
+      {"trigger object deactivated", [](Crossing& c) { c.gate->SetActive(false); }},
+      {"trigger collider disabled", [](Crossing& c) { c.gate->GetComponent<BoxCollider>()->setEnabled(false); }},
+      {"trigger object destroyed", [](Crossing& c) { c.s.engine.Destroy(*c.gate); }},
+      {"body object deactivated", [](Crossing& c) { c.ball->gameObject().SetActive(false); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Crossing c;
+    std::vector<std::string> gateEvents;  // outlives the gate's probe
+    c.gateProbe->onEnter = [&](PhysicsProbe&, Collider&) { k.leave(c); };
+    c.gateProbe->sink = &gateEvents;
+    c.s.Steps(100);
+    EXPECT_EQ(gateEvents, std::vector<std::string>{"enter Ball"});
+    EXPECT_EQ(c.ballProbe->Count("stay"), 0);
+    EXPECT_EQ(c.ballProbe->Count("exit"), 0);
+  }
+}
+
+TEST(PhysicsEvents, ReenabledTriggerEntersAgain) {
+  Crossing c;
+  c.ball->SetVelocity({0, 0, 2});
+  c.gateProbe->onEnter = [&](PhysicsProbe& p, Collider&) {
+    if (p.Count("enter") == 1) c.gate->GetComponent<BoxCollider>()->setEnabled(false);
+  };
+  c.s.Steps(5 * 50 / 2 + 5);  // the ball is inside the gate now
+  c.gate->GetComponent<BoxCollider>()->setEnabled(true);
+  c.s.Steps(3);
+  EXPECT_EQ(c.gateProbe->Count("enter"), 2);
+}
+
+TEST(PhysicsEvents, TwoStaticsNeverMeet) {
+  PhysicsScene s;
+  auto& probe = s.Trigger("Zone", {0, 0, 0}, {4, 4, 4}).AddComponent<PhysicsProbe>();
+  s.StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
+  s.Steps(5);
+  EXPECT_TRUE(probe.events.empty());
+}
+
+// Water stops crates but not the car's body; the car's wheel trigger still overlaps it.
+TEST(PhysicsEvents, LayerMatrixDecidesWhichPairsMeet) {
+  PhysicsScene s;
+  Layers& layers = s.engine.layers();
+  const int water = layers.NameToLayer("Water");
+  const int car = 8, wheelTrigger = 9;
+  layers.Define(car, "Car");
+  layers.Define(wheelTrigger, "WheelTrigger");
+  layers.SetCollides(car, water, false);
+
+  GameObject& pool = s.StaticBox("Water", {0, -0.5f, 0}, {40, 1, 40}, "Water");
+  pool.layer = water;
+  Rigidbody& crate = s.DynamicBox("Crate", {-5, 2, 0});
+  Rigidbody& body = s.DynamicBox("Car", {5, 2, 0});
+  body.gameObject().layer = car;
+  GameObject& wheel = s.engine.CreateObject("Wheel", &body.gameObject());
+  wheel.layer = wheelTrigger;
+  wheel.AddComponent<SphereCollider>().isTrigger = true;
+  auto& wheelProbe = wheel.AddComponent<PhysicsProbe>();
+  s.Steps(60);
+  EXPECT_NEAR(crate.gameObject().position().y, 0.5f, 0.05f);  // stopped on the water
+  EXPECT_LT(body.gameObject().position().y, -1.0f);            // fell through
+  EXPECT_EQ(wheelProbe.Count("enter Water"), 1);
+}
+
+}  // namespace
+}  // namespace vg

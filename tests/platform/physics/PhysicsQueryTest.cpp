@@ -1,0 +1,118 @@
+// Ray and sphere queries: masks, triggers, all hits in order, starting inside.
+#include <gtest/gtest.h>
+
+#include "PhysicsScene.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+
+namespace vg {
+namespace {
+
+using test::PhysicsScene;
+
+struct Lane {
+  PhysicsScene s;
+  Lane() {
+    s.Trigger("Zone", {0, 0, 5}, {2, 2, 1});
+    s.StaticBox("Wall", {0, 0, 10}, {2, 2, 1}).layer = 8;
+    s.StaticBox("Hidden", {0, 0, 15}, {2, 2, 1}).layer = 2;  // "Ignore Raycast"
+    s.Steps(1);
+  }
+  std::string First(std::uint32_t mask, QueryTriggerInteraction t, float range = 100) {
+    RaycastHit hit;
+    if (!Physics::Raycast(s.engine, {0, 0, 0}, {0, 0, 1}, hit, range, mask, t)) return "none";
+    return hit.collider->gameObject().name;
+  }
+};
+
+TEST(PhysicsQuery, RaycastsRespectMasksAndTheTriggerFlag) {
+  Lane lane;
+  const auto Ign = QueryTriggerInteraction::Ignore;
+  const auto Col = QueryTriggerInteraction::Collide;
+  const auto Glob = QueryTriggerInteraction::UseGlobal;
+  struct Case {
+    std::uint32_t mask;
+    QueryTriggerInteraction triggers;
+    float range;
+    const char* first;
+  };
+  const Case cases[] = {
+      {Physics::kDefaultRaycastLayers, Glob, 100, "Zone"},  // triggers hit by default
+      {Physics::kDefaultRaycastLayers, Ign, 100, "Wall"},
+      {Physics::kDefaultRaycastLayers, Col, 100, "Zone"},
+      {Physics::kDefaultRaycastLayers & ~(1u << 8), Ign, 100, "none"},  // wall masked out, "Ignore Raycast" too
+      {Physics::kAllLayers & ~(1u << 8), Ign, 100, "Hidden"},
+      {1u << 8, Col, 100, "Wall"},  // the zone's layer 0 masked out
+      {Physics::kDefaultRaycastLayers, Ign, 9, "none"},  // out of range
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.first);
+    EXPECT_EQ(lane.First(k.mask, k.triggers, k.range), k.first);
+  }
+  lane.s.physics.SetQueriesHitTriggers(false);
+  EXPECT_EQ(lane.First(Physics::kDefaultRaycastLayers, Glob), "Wall");
+}
+
+TEST(PhysicsQuery, RaycastReportsPointNormalDistanceAndBody) {
+  PhysicsScene s;
+  Rigidbody& rb = s.DynamicBox("Crate", {0, 0, 10}, {2, 2, 2});
+  rb.useGravity = false;
+  s.Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(s.engine, {0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 9, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 9, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+  EXPECT_EQ(hit.rigidbody, &rb);
+  // A ray from inside the box does not hit it.
+  EXPECT_FALSE(Physics::Raycast(s.engine, {0, 0, 10}, {0, 0, 1}, 100.0f));
+}
+
+TEST(PhysicsQuery, RaycastAllListsEveryHitNearestFirst) {
+  Lane lane;
+  std::vector<RaycastHit> hits;
+  ASSERT_EQ(Physics::RaycastAll(lane.s.engine, {0, 0, 0}, {0, 0, 1}, hits, 100, Physics::kAllLayers,
+                                QueryTriggerInteraction::Collide),
+            3);
+  EXPECT_EQ(hits[0].collider->gameObject().name, "Zone");
+  EXPECT_EQ(hits[1].collider->gameObject().name, "Wall");
+  EXPECT_EQ(hits[2].collider->gameObject().name, "Hidden");
+  EXPECT_LT(hits[0].distance, hits[1].distance);
+}
+
+TEST(PhysicsQuery, SphereCastHitsWhatARayMisses) {
+  PhysicsScene s;
+  s.StaticBox("Post", {0.9f, 0, 10}, {1, 1, 1});
+  s.Steps(1);
+  EXPECT_FALSE(Physics::Raycast(s.engine, {0, 0, 0}, {0, 0, 1}, 100.0f));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast(s.engine, {0, 0, 0}, 0.5f, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Post");
+  EXPECT_GT(hit.distance, 8.5f);
+  EXPECT_LT(hit.distance, 9.6f);
+}
+
+TEST(PhysicsQuery, MeshTrackIsHitAndCarriesBodies) {
+  PhysicsScene s;
+  GameObject& track = s.engine.CreateObject("Track");
+  track.AddComponent<MeshCollider>().sharedMesh =
+      std::make_shared<PhysicsMesh>(PhysicsMesh::Box({20, 1, 20}, {0, -0.5f, 0}));
+  Rigidbody& crate = s.DynamicBox("Crate", {0, 3, 0});
+  s.Steps(100);
+  EXPECT_NEAR(crate.gameObject().position().y, 0.5f, 0.06f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(s.engine, {5, 10, 5}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "Track");
+  EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+}
+
+TEST(PhysicsQuery, NoModuleMeansNoHits) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("Wall");
+  o.AddComponent<BoxCollider>();
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(engine, {0, 0, -5}, {0, 0, 1}, hit));
+}
+
+}  // namespace
+}  // namespace vg
