@@ -215,6 +215,25 @@ TEST(LevelSceneTest, FinishWinsFreezesAndEndsTheRunWithTheClockStopped) {
   EXPECT_FALSE(run.Object(chain + "FinishCelebration").activeSelf());
 }
 
+TEST(LevelSceneTest, FinishInFirstPersonLeavesThatViewBeforeTheCameraStops) {
+  LevelRun run(Play(1, 1));
+  CarCamera& camera = *run.engine().FindObjectOfType<CarCamera>(true);
+  camera.ChangeCamera(CameraMode::FPS);
+  run.Enter("Levels/Level1/CheckPoints/Finish");
+  EXPECT_FALSE(camera.isFirstPerson());
+  EXPECT_FALSE(camera.enabled());
+}
+
+TEST(LevelSceneTest, TheSensitivitySliderCopiesItsValueToTheHud) {
+  GameHarness game;
+  game.profile().SensivityValue = 0.1f;  // shown as the floor, 0.3
+  game.Tap("SettingsButton");
+  EXPECT_FLOAT_EQ(HudMenuManager::sensitivity, 0.3f);
+  game.host().Slide("Canvas/SettingsPopup/Sensitivity", 0.8f);
+  EXPECT_FLOAT_EQ(HudMenuManager::sensitivity, 0.8f);
+  EXPECT_FLOAT_EQ(game.profile().SensivityValue, 0.8f);
+}
+
 TEST(LevelSceneTest, TimedLevelStartsAtItsLimitLessAFrameAndAStandingCarRunsOutOfTime) {
   LevelRun run(Play(1, 3));
   // Three frames in: the clock began at 90 s less the first frame and counts down.

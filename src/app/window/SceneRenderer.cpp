@@ -155,7 +155,7 @@ void SceneRenderer::AddBox(const GameObject& o, Vector3 center, Vector3 size, Co
   const Vector3 ax = q * Vector3::right() * scale.x, ay = q * Vector3::up() * scale.y,
                 az = q * Vector3::forward() * scale.z;
   Instance in{{ax.x, ay.x, az.x, c.x, ax.y, ay.y, az.y, c.y, ax.z, ay.z, az.z, c.z}, color};
-  instances_.push_back(in);
+  (color.a == 255 ? instances_ : seeThrough_).push_back(in);
 }
 
 const SceneRenderer::Offset* SceneRenderer::OffsetFor(const GameObject& o, Offset& storage) const {
@@ -198,9 +198,15 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset) {
       continue;
     }
     if (col->isTrigger) {
-      // A drawn trigger (a checkpoint) is a see-through volume; bare triggers stay unseen.
-      if (auto* box = dynamic_cast<const BoxCollider*>(col); box && renderer) {
+      // A drawn box trigger (a checkpoint) is a see-through volume, a drawn sphere trigger (a
+      // coin, a pickup) a solid token; bare triggers stay unseen.
+      if (!renderer) continue;
+      if (auto* box = dynamic_cast<const BoxCollider*>(col)) {
         AddBox(o, box->center, box->size, color.WithAlpha(90), offset);
+        drawn = true;
+      } else if (auto* sphere = dynamic_cast<const SphereCollider*>(col)) {
+        const float d = 2 * sphere->radius;
+        AddBox(o, sphere->center, {d, d, d * 0.25f}, color, offset);
         drawn = true;
       }
       continue;
@@ -228,13 +234,18 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset) {
   for (const GameObject* child : o.children()) Collect(*child, offset);
 }
 
-bool SceneRenderer::Prepare(const Engine& engine, const BodyPoseHistory* history) {
+bool SceneRenderer::Prepare(const Engine& engine, const std::vector<GameObject*>& roots,
+                            const BodyPoseHistory* history) {
   instances_.clear();
+  seeThrough_.clear();
   camera_ = nullptr;
   history_ = history;
   alpha_ = engine.time().interpolationFactor;
   if (sky_ != engine.skybox) sky_ = engine.skybox;
-  for (const GameObject* root : engine.roots()) Collect(*root, nullptr);
+  for (const GameObject* root : roots) Collect(*root, nullptr);
+  // Opaque boxes first, then the see-through ones, in one buffer.
+  opaqueCount_ = instances_.size();
+  instances_.insert(instances_.end(), seeThrough_.begin(), seeThrough_.end());
   return camera_ != nullptr;
 }
 
@@ -311,9 +322,7 @@ void SceneRenderer::Draw(int pixelWidth, int pixelHeight) {
   }
   if (!instances_.empty()) {
     // Opaque boxes first, then the see-through ones over them without writing depth.
-    const auto firstClear = std::stable_partition(instances_.begin(), instances_.end(),
-                                                  [](const Instance& i) { return i.color.a == 255; });
-    const auto opaque = static_cast<GLsizei>(firstClear - instances_.begin());
+    const auto opaque = static_cast<GLsizei>(opaqueCount_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                     instances_.data());
     glDrawArraysInstanced(GL_TRIANGLES, 0, 36, opaque);

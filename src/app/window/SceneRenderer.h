@@ -32,7 +32,7 @@ class SceneRenderer {
 
   std::string Init();
   // Gathers what the scene shows; false when it has no active camera (nothing to draw).
-  bool Prepare(const Engine& engine, const BodyPoseHistory* history);
+  bool Prepare(const Engine& engine, const std::vector<GameObject*>& roots, const BodyPoseHistory* history);
   // The sky's colours, top and horizon, from the scene's sky material.
   void SkyColors(Color& top, Color& horizon) const;
   // Draws what Prepare gathered over the sky.
@@ -53,7 +53,9 @@ class SceneRenderer {
   GlProgram program_;
   GLuint vao_ = 0, cubeVbo_ = 0, instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
-  std::vector<Instance> instances_;
+  std::vector<Instance> instances_;   // opaque ones first, then the see-through ones
+  std::vector<Instance> seeThrough_;  // gathered apart while collecting
+  std::size_t opaqueCount_ = 0;
   const Camera* camera_ = nullptr;
   const BodyPoseHistory* history_ = nullptr;
   float alpha_ = 1;

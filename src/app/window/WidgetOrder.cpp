@@ -16,11 +16,18 @@ int SortingOrder(const GameObject& root) {
 }
 }  // namespace
 
-void WidgetOrder::Rebuild(const Engine& engine) {
+void WidgetOrder::Rebuild(const std::vector<GameObject*>& roots) {
   entries_.clear();
-  roots_ = engine.roots();
-  std::stable_sort(roots_.begin(), roots_.end(),
-                   [](const GameObject* a, const GameObject* b) { return SortingOrder(*a) < SortingOrder(*b); });
+  roots_.assign(roots.begin(), roots.end());
+  // A stable insertion sort: the roots are few and nearly in order, and std::stable_sort
+  // would take a buffer from the heap every frame.
+  for (std::size_t i = 1; i < roots_.size(); ++i) {
+    GameObject* r = roots_[i];
+    const int order = SortingOrder(*r);
+    std::size_t j = i;
+    for (; j > 0 && SortingOrder(*roots_[j - 1]) > order; --j) roots_[j] = roots_[j - 1];
+    roots_[j] = r;
+  }
   for (GameObject* root : roots_) Visit(*root);
 }
 

@@ -16,7 +16,8 @@ class WidgetOrder {
     GameObject* object;
   };
 
-  void Rebuild(const Engine& engine);
+  // From the scene's roots (in creation order).
+  void Rebuild(const std::vector<GameObject*>& roots);
   const std::vector<Entry>& entries() const { return entries_; }
 
  private:

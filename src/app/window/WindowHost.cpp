@@ -263,9 +263,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
 
 void WindowHost::Frame(double seconds) {
   const std::uint64_t frameStart = SDL_GetPerformanceCounter();
-  // The layout the player sees is the one the presses are tested against.
-  LayoutCanvas(engine_, canvas_.width, canvas_.height);
-  order_.Rebuild(engine_);
+  // Presses are tested against the layout last drawn, the one the player sees.
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -291,14 +289,15 @@ void WindowHost::Run() {
 }
 
 void WindowHost::Render() {
-  LayoutCanvas(engine_, canvas_.width, canvas_.height);
-  order_.Rebuild(engine_);
+  engine_.CollectRoots(roots_);
+  LayoutCanvas(roots_, canvas_.width, canvas_.height);
+  order_.Rebuild(roots_);
   glViewport(0, 0, pixelWidth_, pixelHeight_);
   glClearColor(0.04f, 0.07f, 0.13f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Drawing& d = *drawing_;
   const Rect whole{0, 0, static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)};
-  if (d.scene.Prepare(engine_, engine_.GetModule<BodyPoseHistory>())) {
+  if (d.scene.Prepare(engine_, roots_, engine_.GetModule<BodyPoseHistory>())) {
     Color top, horizon;
     d.scene.SkyColors(top, horizon);
     d.ui.Begin(pixelWidth_, pixelHeight_);

@@ -47,6 +47,8 @@ class WindowHost {
   void Run();
   bool closed() const { return closed_ || engine_.quitRequested(); }
 
+  // Draws the current state again, without swapping (for the allocation check).
+  void Redraw() { Render(); }
   // Draws the current state again without swapping and reads it back, rows top to bottom.
   std::vector<std::uint8_t> ReadPixels();
   std::string Screenshot(const std::string& path);
@@ -87,6 +89,7 @@ class WindowHost {
     MenuPainter painter{ui, text};
   };
   std::unique_ptr<Drawing> drawing_;
+  std::vector<GameObject*> roots_;  // this frame's, storage reused
   WidgetOrder order_;
   PointerRouter pointer_;
   CanvasSize canvas_;

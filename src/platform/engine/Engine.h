@@ -83,6 +83,8 @@ class Engine {
   GameObject* FindWithTag(std::string_view tag) const { return objects_.FindWithTag(tag); }
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const { return objects_.FindAllWithTag(tag); }
   std::vector<GameObject*> roots() const { return objects_.roots(); }
+  // The roots into `out`, reusing its storage (renderers walk them every frame).
+  void CollectRoots(std::vector<GameObject*>& out) const { objects_.CollectRoots(out); }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (GameObject* r : roots())

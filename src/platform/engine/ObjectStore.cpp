@@ -173,9 +173,14 @@ void ObjectStore::Compact(bool force) {
 
 std::vector<GameObject*> ObjectStore::roots() const {
   std::vector<GameObject*> out;
+  CollectRoots(out);
+  return out;
+}
+
+void ObjectStore::CollectRoots(std::vector<GameObject*>& out) const {
+  out.clear();
   for (const auto& o : objects_)
     if (o->IsAlive() && !o->parent_) out.push_back(o.get());
-  return out;
 }
 
 GameObject* ObjectStore::Find(std::string_view nameOrPath, bool activeOnly) const {

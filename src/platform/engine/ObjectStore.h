@@ -39,6 +39,8 @@ class ObjectStore {
   void Compact(bool force);
 
   std::vector<GameObject*> roots() const;
+  // The same into `out` (cleared first), reusing its storage: for per-frame walks.
+  void CollectRoots(std::vector<GameObject*>& out) const;
   GameObject* Find(std::string_view nameOrPath, bool activeOnly) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;

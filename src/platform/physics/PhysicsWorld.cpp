@@ -1097,6 +1097,10 @@ void PhysicsWorld::WheelForces(BodyRec& b, float dt) {
         v -= Vg(ground->getVelocityInLocalPoint(Bt(p) - ground->getWorldTransform().getOrigin()));
       in.vx = Vector3::Dot(v, fwd);
       in.vy = Vector3::Dot(v, side);
+      if (rb.useGravity) {
+        in.ax = Vector3::Dot(Vg(gravity_), fwd);
+        in.ay = Vector3::Dot(Vg(gravity_), side);
+      }
       in.load = load;
       const WheelModel::Output out = WheelModel::Solve(in);
       w.omega_ = out.omega;

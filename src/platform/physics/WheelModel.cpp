@@ -40,7 +40,8 @@ WheelModel::Output WheelModel::Solve(const Input& in) {
   const float inertia = std::max(in.inertia, 1e-4f);
   const float m = std::max(in.quarterMass, 1e-3f);
   const float r = in.radius;
-  // Mass that a longitudinal impulse at the contact sees: the quarter body against the wheel.
+  // Mass that a longitudinal impulse at the contact sees when the wheel may spin: the
+  // quarter body against the wheel's inertia.
   const float reduced = 1.0f / (1.0f / m + r * r / inertia);
   const float peak = std::max(in.forward.extremumValue * in.forward.stiffness,
                               in.sideways.extremumValue * in.sideways.stiffness);
@@ -49,6 +50,8 @@ WheelModel::Output WheelModel::Solve(const Input& in) {
   for (int i = 0; i < kSubsteps; ++i) {
     float fx = 0, fy = 0;
     if (in.load > 0) {
+      vx += in.ax * h;  // the step's gravity arrives while the tyre works, not after it
+      vy += in.ay * h;
       const float sx = ForwardSlip(vx, omega, r);
       const float sy = SidewaysSlip(vx, vy);
       out.forwardSlip = sx;
@@ -61,10 +64,13 @@ WheelModel::Output WheelModel::Solve(const Input& in) {
         fx *= k;
         fy *= k;
       }
-      // Never more than what cancels the sliding speed within the substep: no overshoot.
-      const float maxX = reduced * std::fabs(omega * r - vx) / h;
-      fx = std::clamp(fx, -maxX, maxX);
+      // Never more than what cancels the sliding speed within the substep: no overshoot. A
+      // wheel its brake holds still passes the push to the body alone; a free one also spins.
+      const bool held = omega == 0 && in.brakeTorque >= std::fabs(fx) * r;
+      const float mx = held ? m : reduced;
+      const float maxX = mx * std::fabs(omega * r - vx) / h;
       const float maxY = m * std::fabs(vy) / h;
+      fx = std::clamp(fx, -maxX, maxX);
       fy = std::clamp(fy, -maxY, maxY);
       vx += fx / m * h;
       vy += fy / m * h;

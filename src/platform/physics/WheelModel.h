@@ -13,6 +13,7 @@ struct WheelModel {
 
   struct Input {
     float vx = 0, vy = 0;  // contact velocity along the wheel's forward and sideways axes
+    float ax = 0, ay = 0;  // gravity along the same axes: what the tyre must hold on a slope
     float load = 0;        // suspension force, N; 0 in the air
     float omega = 0;       // spin, rad/s
     float radius = 0.5f, inertia = 2.5f;

@@ -28,7 +28,9 @@ float EdgeShift(float start, float size, float reference, float canvas) {
 }
 }  // namespace
 
-void LayoutCanvas(const Engine& engine, float w, float h) {
+void LayoutCanvas(const Engine& engine, float w, float h) { LayoutCanvas(engine.roots(), w, h); }
+
+void LayoutCanvas(const std::vector<GameObject*>& roots, float w, float h) {
   struct Walk {
     float w, h;
     void Object(const GameObject& o) const {
@@ -66,7 +68,7 @@ void LayoutCanvas(const Engine& engine, float w, float h) {
     }
   };
   const Walk walk{w, h};
-  for (const GameObject* root : engine.roots()) walk.Object(*root);
+  for (const GameObject* root : roots) walk.Object(*root);
 }
 
 }  // namespace vg

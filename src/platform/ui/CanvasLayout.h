@@ -3,9 +3,12 @@
 // window and lets the canvas grow along the longer side, so anchored widgets hug the edges.
 #pragma once
 
+#include <vector>
+
 namespace vg {
 
 class Engine;
+class GameObject;
 
 struct CanvasSize {
   static constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
@@ -23,5 +26,7 @@ struct CanvasSize {
 // middle stays centred, and the same vertically; one as large as the reference stays put.
 // A rectangle the game changes is taken as newly authored.
 void LayoutCanvas(const Engine& engine, float canvasWidth, float canvasHeight);
+// The same over roots the caller collected (a host that walks them anyway each frame).
+void LayoutCanvas(const std::vector<GameObject*>& roots, float canvasWidth, float canvasHeight);
 
 }  // namespace vg

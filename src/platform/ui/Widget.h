@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/ui/Rect.h"
@@ -20,7 +21,7 @@ class Widget : public Component {
   bool visible() const { return isActiveAndEnabled(); }
 
  private:
-  friend void LayoutCanvas(const class Engine&, float, float);
+  friend void LayoutCanvas(const std::vector<GameObject*>&, float, float);
   // For a widget placed by its rectangle alone: that rectangle as its code last set it (on
   // the reference canvas), and where the layout then put it.
   Rect authored_, placed_;

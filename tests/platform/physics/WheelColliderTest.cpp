@@ -156,6 +156,16 @@ TEST(WheelCollider, BrakeTorqueBringsTheCarToRest) {
   EXPECT_LT(Vector3::Distance(parked, c.body->gameObject().position()), 0.01f);
 }
 
+TEST(WheelCollider, BrakedCarHoldsOnASlope) {
+  Chassis c;
+  c.s.engine.Find("Ground")->SetRotation(Quaternion::AngleAxis(5, Vector3::right()));  // falls away towards +z
+  c.Torque(0, 2000);
+  c.s.Steps(100);
+  const Vector3 parked = c.body->gameObject().position();
+  c.s.Steps(500);
+  EXPECT_LT(Vector3::Distance(parked, c.body->gameObject().position()), 0.01f);
+}
+
 TEST(WheelCollider, FreeRollingWheelShowsNoSlipAndItsSpeedInRpm) {
   Chassis c;
   c.s.Steps(100);
