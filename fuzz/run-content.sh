@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${VG_FUZZ_BUILD:-$root/build-fuzz}
 corpus=${VG_FUZZ_CORPUS:-$root/fuzz/corpus-content}
 mkdir -p "$out" "$corpus"
-sources=("$root"/src/content/*.cpp "$root"/src/platform/engine/Log.cpp
+sources=("$root"/src/content/*.cpp "$root"/src/platform/engine/Log.cpp "$root"/src/platform/engine/Layers.cpp
          "$root"/src/services/AdSettings.cpp "$root"/src/platform/ads/StandInAdSettings.cpp "$root/fuzz/ContentFuzz.cpp")
 clang++-14 -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
   -fno-sanitize-recover=undefined -I"$root/src" "${sources[@]}" -o "$out/content_fuzz"

@@ -14,7 +14,8 @@ const char* HostUsage() {
          "  --script FILE      run the commands in FILE ('-' for standard input)\n"
          "  --content FILE     authored game content to use instead of the built-in one\n"
          "  --ads KEY=VALUE    ad network setting (repeatable), e.g. --ads interstitial=fill\n"
-         "  --scene NAME       start in this scene instead of the menu ('demo' shows the engine demo)\n"
+         "  --scene NAME       start in this scene instead of the menu ('demo' shows the engine demo,\n"
+         "                     'vehicle-lab' a car on a test pad)\n"
          "  --level ENV:N      start level N of environment ENV at once (as the menus would)\n"
          "  --free-drive ENV   start free drive in environment ENV at once\n"
          "  --fps N            frames per second (default 60)\n"
@@ -31,7 +32,9 @@ const char* HostUsage() {
          "Without --script, a terminal gets the window when a display is present, else an interactive\n"
          "session; a pipe is read as a script.\n"
          "Script commands: tap NAME | back | wait SECONDS | frames N | state | slide NAME VALUE |\n"
-         "                 expect PATH OP VALUE | quit   (lines starting with # are comments)\n";
+         "                 expect PATH OP VALUE | quit   (lines starting with # are comments)\n"
+         "Driving: hold INPUT VALUE | release INPUT|all (throttle, steer, brake, boost, handbrake) |\n"
+         "         press reset|camera|pause | spawn N [UPGRADES] (in --scene vehicle-lab)\n";
 }
 
 namespace {

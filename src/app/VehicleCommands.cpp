@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/ui/HitTest.h"
 #include "platform/vehicle/MobileControls.h"
 
 namespace vg {
@@ -73,8 +74,13 @@ bool RunVehicleCommand(Engine& engine, std::string_view cmd, std::string_view ar
         return true;
       }
     }
-    if (!button || !button->Click()) {
+    if (!button || !HitTest::Usable(*button)) {
       error = "the on-screen driving controls are not shown";
+    } else if (const GameObject* cover = HitTest(engine).CoveredBy(*button)) {
+      // As a finger would: a screen over the controls (results, pause, an ad) takes the press.
+      error = "the on-screen " + std::string(arg) + " control is covered by " + cover->Path();
+    } else {
+      button->Click();
     }
     return true;
   }

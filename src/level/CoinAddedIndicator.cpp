@@ -1,6 +1,8 @@
 // One AddCoins per pickup, each saved.
 #include "level/CoinAddedIndicator.h"
 
+#include <climits>
+
 #include "level/HudMenuManager.h"
 #include "platform/engine/GameObject.h"
 #include "profile/PlayerDataController.h"
@@ -17,13 +19,23 @@ void CoinAddedIndicator::Show() {
 void CoinAddedIndicator::CreditCoin() {
   if (due_ <= 0) return;
   --due_;
+  PlayerDataController* store = PlayerDataController::Instance.get();
   if (HudMenuManager* hud = HudMenuManager::instance.get()) {
     hud->AddCoins();  // credits 10 gold and hides the indicator
   } else {
+    // The HUD went first while the scene is being taken down: credit as AddCoins would.
+    if (store) {
+      std::int32_t& gold = store->playerData.PlayerGold;
+      gold = gold > INT32_MAX - kCoinGold ? INT32_MAX : gold + kCoinGold;
+    }
     gameObject().SetActive(false);
   }
-  if (PlayerDataController* store = PlayerDataController::Instance.get()) store->Save();
+  if (store) store->Save();
   if (due_ > 0) gameObject().SetActive(true);  // another pickup is still being shown
+}
+
+void CoinAddedIndicator::OnDestroy() {
+  while (due_ > 0) CreditCoin();
 }
 
 }  // namespace vg

@@ -108,5 +108,13 @@ TEST(GameLoopScriptTest, EverySecondFreeDriveResetShowsTheResetAdvertisementAndP
   ASSERT_EQ(run.exitCode, 0) << run.output;
 }
 
+TEST(GameLoopScriptTest, AFinishedRunCannotBePausedUnderItsResults) {
+  TempDir dir;
+  const HostRun run =
+      RunHostScript(dir.path(), "--level 1:1", "wait 4\nautodrive on\nwait 45\nexpect level.outcome == \"won\"\npress pause\n");
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("the on-screen pause control is covered by Canvas/GameOver"), std::string::npos) << run.output;
+}
+
 }  // namespace
 }  // namespace vg::test

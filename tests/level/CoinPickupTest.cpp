@@ -81,6 +81,15 @@ TEST(CoinPickup, TwoQuickPickupsGiveTwoCreditsAndTheEffectEndsASecondAfterTheFir
   EXPECT_EQ(w.indicator->creditsDue(), 0);
 }
 
+TEST(CoinPickup, LeavingWhileCreditsAreStillDueKeepsThem) {
+  CoinWorld w;
+  const int gold = w.game.profile().PlayerGold;
+  w.Enter(w.Coin({0, 0, 0}), *w.playerCollider);
+  w.Enter(w.Coin({0, 0, 9}), *w.playerCollider);
+  w.game.ReloadMenu();  // at once, before the indicator has credited; the menus read the file
+  EXPECT_EQ(w.game.profile().PlayerGold, gold + 20);
+}
+
 TEST(CoinPickup, OtherCollidersCollectNothing) {
   CoinWorld w;
   const int gold = w.game.profile().PlayerGold;

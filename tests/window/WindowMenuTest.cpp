@@ -18,6 +18,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/MobileControls.h"
 #include "platform/ui/Text.h"
@@ -184,6 +186,47 @@ TEST_F(WindowMenuTest, AnOpenAdCoversTheWindowAndTakesTheTaps) {
   EXPECT_FALSE(Shown("Canvas/ModeSelection")) << under << " took a tap through the advertisement";
   Frames(3 * 60);
   EXPECT_FALSE(Shown("AdNetwork/Overlay")) << "the advertisement does not close after its time";
+}
+
+// In the settings popup a click flips the sound toggle, and a press dragged along the
+// sensitivity slider's track sets its value from where the pointer is.
+TEST_F(WindowMenuTest, ToggleFlipsOnAClickAndTheSliderFollowsADrag) {
+  Click("Canvas/MainMenu/SettingsButton");
+  Toggle* sound = game_.engine().Find("Canvas/SettingsPopup/SoundToggle")->GetComponent<Toggle>();
+  Slider* slider = game_.engine().Find("Canvas/SettingsPopup/Sensitivity")->GetComponent<Slider>();
+  ASSERT_TRUE(sound && slider);
+  const bool wasOn = sound->isOn();
+  const Rect t = window_->PixelRect(*sound);
+  window_->PushClick(t.x + t.width / 2, t.y + t.height / 2);
+  Frames(2);
+  EXPECT_NE(sound->isOn(), wasOn);
+
+  // The track takes the right half of the slider's rectangle: down near its left end, then
+  // dragged to its right end.
+  const Rect r = window_->PixelRect(*slider);
+  const float y = r.y + r.height / 2;
+  auto push = [&](Uint32 type, float x, bool held) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<Sint32>(x);
+      e.motion.y = static_cast<Sint32>(y);
+      e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<Sint32>(x);
+      e.button.y = static_cast<Sint32>(y);
+    }
+    SDL_PushEvent(&e);
+  };
+  push(SDL_MOUSEBUTTONDOWN, r.x + r.width * 0.49f, true);
+  Frames(1);
+  EXPECT_NEAR(slider->value(), slider->minValue, (slider->maxValue - slider->minValue) * 0.05f);
+  push(SDL_MOUSEMOTION, r.x + r.width * 0.99f, true);
+  push(SDL_MOUSEBUTTONUP, r.x + r.width * 0.99f, false);
+  Frames(1);
+  EXPECT_NEAR(slider->value(), slider->maxValue, (slider->maxValue - slider->minValue) * 0.05f);
 }
 
 TEST_F(WindowMenuTest, ClickAtPlayOpensTheModeScreen) {

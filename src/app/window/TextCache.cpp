@@ -40,14 +40,6 @@ TTF_Font* TextCache::Font(int pixelSize) {
   return font;
 }
 
-void TextCache::Measure(std::string_view text, int pixelSize, int& width, int& height) {
-  width = height = 0;
-  TTF_Font* font = Font(pixelSize);
-  if (!font || text.empty()) return;
-  const std::string s(text);
-  TTF_SizeUTF8(font, s.c_str(), &width, &height);
-}
-
 const TextCache::Line& TextCache::Get(std::string_view text, int pixelSize) {
   if (text.empty()) return empty_;
   Lines& lines = lines_[pixelSize];

@@ -30,8 +30,6 @@ class TextCache {
   std::string Init(std::string fontFile);
   // The line's texture at this pixel size (texture 0 for an empty string or a failure).
   const Line& Get(std::string_view text, int pixelSize);
-  // Width and height the text would take, without rendering it.
-  void Measure(std::string_view text, int pixelSize, int& width, int& height);
   // Releases what was not drawn lately; call once per frame.
   void EndFrame();
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HitTest.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
@@ -102,9 +103,17 @@ DriveInputSample MobileControls::Sample() {
 void MobileControls::Update() {
   if (VehicleSettings::Instance().selectedMobileController != shown_) ShowWidgets(true);
   const Input& in = engine().input();
-  if (in.GetKeyDown(KeyCode::R)) PressReset();
-  if (in.GetKeyDown(KeyCode::C)) PressCamera();
-  if (in.GetKeyDown(KeyCode::P)) PressPause();
+  // A key stands for its on-screen button, so it works only while a finger could reach that
+  // button: shown, and not under a screen such as the results, the pause menu or an ad.
+  if (in.GetKeyDown(KeyCode::R) || in.GetKeyDown(KeyCode::C) || in.GetKeyDown(KeyCode::P)) {
+    const HitTest screen(engine());
+    const auto reachable = [&screen](const Ref<Button>& b) {
+      return b && HitTest::Usable(*b) && !screen.CoveredBy(*b);
+    };
+    if (in.GetKeyDown(KeyCode::R) && reachable(resetButton)) PressReset();
+    if (in.GetKeyDown(KeyCode::C) && reachable(cameraButton)) PressCamera();
+    if (in.GetKeyDown(KeyCode::P) && reachable(pauseButton)) PressPause();
+  }
   last_ = input_.Map(shown_, Sample(), engine().time().deltaTime);
   if (CarController* c = car.get()) c->controls = last_;
 }
