@@ -252,14 +252,16 @@ TEST_F(MenuNavigationTest, RefreshDataShowsTheProfileAndHidesAFollowedPromotion)
 }
 
 TEST_F(MenuNavigationTest, EachMenuLoadCreatesTheStoresAgainWhileServicesPersist) {
-  PlayerDataController* store = PlayerDataController::Instance.get();
+  // Weak, so the old store reads as gone even when the allocator reuses its address.
+  const Ref<PlayerDataController> store = PlayerDataController::Instance;
   AnalyticsScript* analytics = AnalyticsScript::instance.get();
   game.profile().SensivityValue = 0.7f;  // no operation saved it
   game.profile().PlayerGold = 900;
   PlayerDataController::Instance->Save();
   game.ReloadMenu();
   game.ReloadMenu();
-  EXPECT_NE(PlayerDataController::Instance.get(), store);  // a new store read the file again
+  EXPECT_FALSE(store) << "the first store is gone";
+  EXPECT_TRUE(PlayerDataController::Instance) << "a new store read the file again";
   EXPECT_EQ(AnalyticsScript::instance.get(), analytics);
   EXPECT_EQ(game.profile().SensivityValue, 0.7f) << "saved together with the gold";
   game.profile().SensivityValue = 0.4f;
