@@ -63,10 +63,10 @@ int main(int argc, char** argv) {
     const int code = RunWindow(engine, options, whyNot);
     if (code >= 0) return code;
     if (!options.screenshotFile.empty()) {
-      std::cerr << "vertigrade: cannot take a screenshot: " << whyNot << "\n";
+      std::cerr << "vertigrade: cannot take a screenshot: " << EscapeForLog(whyNot) << "\n";
       return 1;
     }
-    std::cerr << "vertigrade: no window: " << whyNot << "; using the terminal host\n";
+    std::cerr << "vertigrade: no window: " << EscapeForLog(whyNot) << "; using the terminal host\n";
   }
   host.Frames(1);
 

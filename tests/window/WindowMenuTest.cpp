@@ -388,6 +388,17 @@ TEST(WindowBinaryTest, ScreenshotWritesAPngOfTheWindow) {
   EXPECT_EQ(be32(20), 360);
 }
 
+// A screenshot that cannot be written says so with the path escaped, as every log line is.
+TEST(WindowBinaryTest, AnUnwritableScreenshotPathIsReportedEscaped) {
+  if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display";
+  TempDir dir;
+  const HostRun run = RunHostBinary("--data-dir " + dir.path() + "/data --screenshot '" + dir.path() +
+                                    "/missing/a\x1b[2Jb.png' --frames 2 --size 320x180");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("/missing/a\\x1b[2Jb.png"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << "a raw escape byte reached the terminal";
+}
+
 // A shell command's standard output and error, with its exit code appended as "exit=N".
 std::string RunShell(const std::string& command) {
   std::string out;

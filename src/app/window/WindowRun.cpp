@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/window/WindowHost.h"
+#include "platform/engine/Log.h"
 
 namespace vg {
 
@@ -40,7 +41,7 @@ int RunWindow(Engine& engine, const HostOptions& options, std::string& whyNot) {
   int code = 0;
   if (!options.screenshotFile.empty()) {
     if (std::string error = window->Screenshot(options.screenshotFile); !error.empty()) {
-      std::cerr << "vertigrade: " << error << "\n";
+      std::cerr << "vertigrade: " << EscapeForLog(error) << "\n";  // it holds the path as given
       code = 1;
     }
   }
