@@ -111,9 +111,9 @@ void CarController::FixedUpdate() {
   for (std::size_t i = 0; i < wheels.size(); ++i) {
     WheelCollider* w = wheels[i].get();
     if (!w) continue;
-    const VehicleTemplate::Wheel& spec = carTemplate.wheels[i];
-    w->steerAngle = spec.steer ? lastOutput.steerAngle : 0.0f;
-    w->motorTorque = spec.drive ? lastOutput.motorTorque : 0.0f;
+    const VehicleTemplate::Wheel& authored = carTemplate.wheels[i];
+    w->steerAngle = authored.steer ? lastOutput.steerAngle : 0.0f;
+    w->motorTorque = authored.drive ? lastOutput.motorTorque : 0.0f;
     w->brakeTorque = lastOutput.brakeTorque + (i >= 2 ? lastOutput.handbrakeTorque : 0.0f);
   }
   if (body->isKinematic || groundedWheels == 0) return;

@@ -47,24 +47,24 @@ void BuildCargoBed(Engine& engine, GameObject& root, const VehicleTemplate::Carg
 }
 
 void BuildTrailer(Engine& engine, CarController& truck, const VehicleTemplate& t) {
-  const VehicleTemplate::Trailer& spec = *t.trailer;
+  const VehicleTemplate::Trailer& authored = *t.trailer;
   GameObject& o = engine.CreateObject("Trailer", &truck.gameObject());
   // The trailer's front face sits just behind the hitch; its axle `length` behind the hitch.
   constexpr float kHitchReach = 0.3f;
-  const Vector3 centre{spec.hitch.x, spec.hitch.y + 0.3f, spec.hitch.z - spec.size.z / 2 - kHitchReach};
+  const Vector3 centre{authored.hitch.x, authored.hitch.y + 0.3f, authored.hitch.z - authored.size.z / 2 - kHitchReach};
   o.SetLocalPosition(centre);
   Rigidbody& body = o.AddComponent<Rigidbody>();
-  body.mass = spec.mass;
+  body.mass = authored.mass;
   body.angularDrag = 0.1f;
   BoxCollider& box = o.AddComponent<BoxCollider>();
-  box.size = spec.size;
-  body.SetCenterOfMass({0, -spec.size.y * 0.25f, 0});
+  box.size = authored.size;
+  body.SetCenterOfMass({0, -authored.size.y * 0.25f, 0});
 
   TruckTrailer& trailer = o.AddComponent<TruckTrailer>();
   trailer.truck = truck;
   trailer.rigid = body;
-  trailer.hitchOnTruck = spec.hitch;
-  trailer.hitchOnTrailer = spec.hitch - centre;
+  trailer.hitchOnTruck = authored.hitch;
+  trailer.hitchOnTrailer = authored.hitch - centre;
 
   ConfigurableJoint& joint = o.AddComponent<ConfigurableJoint>();
   joint.connectedBody = truck.rigid;
@@ -80,15 +80,15 @@ void BuildTrailer(Engine& engine, CarController& truck, const VehicleTemplate& t
   const VehicleTemplate::Wheel& rear = t.wheels[2];
   constexpr float kSuspension = 0.3f;
   const float ground = rear.position.y - rear.radius - rear.suspensionDistance * 0.5f;
-  const float wheelY = ground + spec.wheelRadius + kSuspension * 0.5f - centre.y;
-  const float axleZ = trailer.hitchOnTrailer.z - spec.length;
-  const float side = spec.size.x / 2 - spec.wheelRadius * 0.5f;
+  const float wheelY = ground + authored.wheelRadius + kSuspension * 0.5f - centre.y;
+  const float axleZ = trailer.hitchOnTrailer.z - authored.length;
+  const float side = authored.size.x / 2 - authored.wheelRadius * 0.5f;
   const char* names[2] = {"Trailer Wheel L", "Trailer Wheel R"};
   for (int i = 0; i < 2; ++i) {
     GameObject& w = engine.CreateObject(names[i], &o);
     w.SetLocalPosition({i == 0 ? -side : side, wheelY, axleZ});
     trailer.wheels[static_cast<std::size_t>(i)] =
-        AddWheel(w, spec.wheelRadius, kSuspension, rear.spring * spec.mass / t.body.mass * 2, rear.damper * spec.mass / t.body.mass * 2);
+        AddWheel(w, authored.wheelRadius, kSuspension, rear.spring * authored.mass / t.body.mass * 2, rear.damper * authored.mass / t.body.mass * 2);
   }
 }
 
@@ -120,10 +120,10 @@ CarController& SpawnVehicle(Engine& engine, const VehicleTemplate& t, const CarS
   CarController& car = root.AddComponent<CarController>();
   car.rigid = body;
   for (std::size_t i = 0; i < 4; ++i) {
-    const VehicleTemplate::Wheel& spec = t.wheels[i];
+    const VehicleTemplate::Wheel& authored = t.wheels[i];
     GameObject& w = engine.CreateObject(kWheelNames[i], &root);
-    w.SetLocalPosition(spec.position);
-    car.wheels[i] = AddWheel(w, spec.radius, spec.suspensionDistance, spec.spring, spec.damper);
+    w.SetLocalPosition(authored.position);
+    car.wheels[i] = AddWheel(w, authored.radius, authored.suspensionDistance, authored.spring, authored.damper);
   }
   if (t.cargoBed) BuildCargoBed(engine, root, *t.cargoBed);
   // The centre of mass is the template's, whatever the colliders add up to.
