@@ -5,16 +5,13 @@ set -euo pipefail
 seconds=${1:-60}
 shift || true
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh" clang-14 libclang-rt-14-dev
-out=${VG_FUZZ_BUILD:-$root/build-fuzz}
+source "$root/fuzz/common.sh"
 corpus=${VG_FUZZ_CORPUS:-$root/fuzz/corpus-content}
-mkdir -p "$out" "$corpus"
-sources=("$root"/src/content/*.cpp "$root"/src/platform/engine/Log.cpp "$root"/src/platform/engine/Layers.cpp
-         "$root"/src/services/AdSettings.cpp "$root"/src/platform/ads/StandInAdSettings.cpp "$root/fuzz/ContentFuzz.cpp")
-clang++-14 -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=undefined -I"$root/src" "${sources[@]}" -o "$out/content_fuzz"
+mkdir -p "$corpus"
+fuzz_build content_fuzz "$root"/src/content/*.cpp "$root"/src/platform/engine/Log.cpp \
+  "$root"/src/platform/engine/Layers.cpp "$root"/src/services/AdSettings.cpp \
+  "$root"/src/platform/ads/StandInAdSettings.cpp "$root/fuzz/ContentFuzz.cpp"
 cp -n "$root/content/game.json" "$corpus/" 2>/dev/null || true
-cd "$out"
-# The seed is about 30 KB; room to grow it, well under the loader's own size limit.
-exec ./content_fuzz -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
-  -dict="$root/fuzz/content.dict" -print_final_stats=1 "$@" "$corpus"
+# The seed is about 30 KB; the 64 KB input limit leaves room to grow it, well under the
+# loader's own size limit.
+fuzz_run content_fuzz "$root/fuzz/content.dict" "$corpus" "$@"

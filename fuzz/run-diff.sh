@@ -6,15 +6,10 @@ set -euo pipefail
 seconds=${1:-60}
 shift || true
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh" clang-14 libclang-rt-14-dev
-out=${VG_FUZZ_BUILD:-$root/build-fuzz}
+source "$root/fuzz/common.sh"
 corpus="$out/corpus-diff"
-mkdir -p "$out" "$corpus"
-sources=("$root"/src/platform/nrbf/*.cpp "$root/src/profile/SaveSchema.cpp" "$root/src/profile/ProfileCodec.cpp"
-         "$root/src/profile/ProfileTemplates.cpp" "$root/fuzz/ProfileDiffFuzz.cpp")
-clang++-14 -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=undefined -I"$root/src" "${sources[@]}" -o "$out/profile_diff_fuzz"
+mkdir -p "$corpus"
+fuzz_build profile_diff_fuzz "$root"/src/platform/nrbf/*.cpp "$root/src/profile/SaveSchema.cpp" \
+  "$root/src/profile/ProfileCodec.cpp" "$root/src/profile/ProfileTemplates.cpp" "$root/fuzz/ProfileDiffFuzz.cpp"
 cp -n "$root"/tests/fixtures/nrbf/profile_*.nrbf "$corpus/" 2>/dev/null || true
-cd "$out"
-exec ./profile_diff_fuzz -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
-  -dict="$root/fuzz/nrbf.dict" -print_final_stats=1 "$@" "$corpus"
+fuzz_run profile_diff_fuzz "$root/fuzz/nrbf.dict" "$corpus" "$@"

@@ -79,20 +79,24 @@ nlohmann::json ProfileState() {
           {"isHighQuality", p.isHighQuality}};
 }
 
+nlohmann::json RunFlagsState() {
+  return {{"CurrentLevelNumber", MConstants::CurrentLevelNumber},
+          {"CurrentGameMode", MConstants::CurrentGameMode == MConstants::GAME_MODES::FREE ? "FREE" : "LEVEL"},
+          {"isGameOver", MConstants::isGameOver},
+          {"isPlayerWin", MConstants::isPlayerWin},
+          {"isTimeOver", MConstants::isTimeOver},
+          {"isGameStarted", MConstants::isGameStarted},
+          {"isPassengerPicked", MConstants::isPassengerPicked},
+          {"isPassengerMissed", MConstants::isPassengerMissed}};
+}
+
 nlohmann::json StaticsState() {
-  return {{"MConstants",
-           {{"CurrentLevelNumber", MConstants::CurrentLevelNumber},
-            {"CurrentGameMode", MConstants::CurrentGameMode == MConstants::GAME_MODES::FREE ? "FREE" : "LEVEL"},
-            {"isGameOver", MConstants::isGameOver},
-            {"isPlayerWin", MConstants::isPlayerWin},
-            {"isTimeOver", MConstants::isTimeOver},
-            {"isGameStarted", MConstants::isGameStarted},
-            {"isPassengerPicked", MConstants::isPassengerPicked},
-            {"isPassengerMissed", MConstants::isPassengerMissed},
-            {"Env_1", MConstants::Env_1},
-            {"Env_2", MConstants::Env_2},
-            {"Env_3", MConstants::Env_3},
-            {"RATE_US", MConstants::RATE_US}}},
+  nlohmann::json constants = RunFlagsState();
+  constants["Env_1"] = MConstants::Env_1;
+  constants["Env_2"] = MConstants::Env_2;
+  constants["Env_3"] = MConstants::Env_3;
+  constants["RATE_US"] = MConstants::RATE_US;
+  return {{"MConstants", constants},
           {"MainMenuManager",
            {{"isGoToGrage", MainMenuManager::isGoToGrage},
             {"isGoToCampaign", MainMenuManager::isGoToCampaign},

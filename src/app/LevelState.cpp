@@ -1,6 +1,7 @@
 // Level section of the state report.
 #include "app/LevelState.h"
 
+#include "app/GameState.h"
 #include "level/AutoDrive.h"
 #include "level/CheckPointController.h"
 #include "level/HudMenuManager.h"
@@ -43,16 +44,9 @@ nlohmann::json LevelState(Engine& engine) {
   const LevelsManager* levels = LevelsManager::instance.get();
   if (!levels) return nullptr;
   nlohmann::json s;
-  s["flags"] = {{"CurrentLevelNumber", MConstants::CurrentLevelNumber},
-                {"CurrentGameMode", MConstants::CurrentGameMode == MConstants::GAME_MODES::FREE ? "FREE" : "LEVEL"},
-                {"isGameOver", MConstants::isGameOver},
-                {"isPlayerWin", MConstants::isPlayerWin},
-                {"isTimeOver", MConstants::isTimeOver},
-                {"isGameStarted", MConstants::isGameStarted},
-                {"isPassengerPicked", MConstants::isPassengerPicked},
-                {"isPassengerMissed", MConstants::isPassengerMissed},
-                {"ReadyToGO.count", ReadyToGO::count},
-                {"HudMenuManager.sensitivity", HudMenuManager::sensitivity}};
+  s["flags"] = RunFlagsState();
+  s["flags"]["ReadyToGO.count"] = ReadyToGO::count;
+  s["flags"]["HudMenuManager.sensitivity"] = HudMenuManager::sensitivity;
   s["levelNumber"] = MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL
                          ? nlohmann::json(levels->CurrentLevelNumber())
                          : nlohmann::json(nullptr);

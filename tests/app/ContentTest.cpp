@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
+#include "support/ContentErrors.h"
 #include "profile/CodecCases.h"
 #include "support/AuthoredContent.h"
 #include "support/HostProcess.h"
@@ -21,12 +22,6 @@ namespace vg::test {
 namespace {
 
 nlohmann::json DefaultDoc() { return nlohmann::json::parse(DefaultContentJson()); }
-
-std::string Joined(const std::vector<std::string>& errors) {
-  std::string s;
-  for (const std::string& e : errors) s += e + "\n";
-  return s;
-}
 
 TEST(ContentTest, BuiltInContentHoldsTheAuthoredDefaults) {
   const ContentResult r = LoadContent(DefaultContentJson());

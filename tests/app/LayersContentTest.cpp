@@ -6,16 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
+#include "support/ContentErrors.h"
 #include "support/GameHarness.h"
 
 namespace vg {
 namespace {
 
-std::string Joined(const std::vector<std::string>& errors) {
-  std::string s;
-  for (const std::string& e : errors) s += e + "\n";
-  return s;
-}
+using test::Joined;
 
 nlohmann::json WithLayers(nlohmann::json layers) {
   nlohmann::json doc = nlohmann::json::parse(DefaultContentJson());

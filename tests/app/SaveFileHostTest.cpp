@@ -21,16 +21,7 @@ namespace fs = std::filesystem;
 HostRun RunWithin(const std::string& dir, const std::string& script) {
   const std::string scriptPath = dir + "/script.txt";
   std::ofstream(scriptPath) << script;
-  HostRun r;
-  const std::string command = "timeout 60 " + std::string(VG_HOST_BINARY) + " --data-dir " + dir + "/data --script " +
-                              scriptPath + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return RunHostBinary("--data-dir " + dir + "/data --script " + scriptPath, Capture::Both, 60);
 }
 
 fs::file_type TypeOf(const std::string& path) {

@@ -7,15 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
+#include "support/ContentErrors.h"
 
 namespace vg::test {
 namespace {
-
-std::string Joined(const std::vector<std::string>& errors) {
-  std::string s;
-  for (const std::string& e : errors) s += e + "\n";
-  return s;
-}
 
 TEST(VehicleContentTest, EveryProfileCarHasItsTemplateInCarOrder) {
   const ContentResult r = LoadContent(DefaultContentJson());

@@ -9,16 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
+#include "support/ContentErrors.h"
 #include "content/TrackValidator.h"
 
 namespace vg::test {
 namespace {
-
-std::string Joined(const std::vector<std::string>& errors) {
-  std::string s;
-  for (const std::string& e : errors) s += e + "\n";
-  return s;
-}
 
 TEST(TrackContentTest, BuiltInTracksCoverEveryLevelOfEveryEnvironment) {
   const ContentResult r = LoadContent(DefaultContentJson());

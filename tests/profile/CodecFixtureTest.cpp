@@ -8,17 +8,12 @@
 #include <iterator>
 
 #include "CodecCases.h"
+#include "NrbfFixtures.h"
 #include "profile/ProfileCodec.h"
 #include "profile/PromoCodec.h"
 
 namespace vg {
 namespace {
-
-std::vector<std::uint8_t> readFixture(const std::string& name) {
-  std::ifstream in(std::string(VG_SOURCE_DIR) + "/tests/fixtures/nrbf/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << "missing fixture " << name;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::uint8_t> encode(const codec_cases::Case& c) {
   if (const auto* p = std::get_if<PlayerDataSerializeable>(&c.record)) return ProfileCodec::encode(*p);

@@ -6,16 +6,11 @@
 #include <iterator>
 
 #include "CodecCases.h"
+#include "NrbfFixtures.h"
 #include "profile/ProfileCodec.h"
 
 namespace vg {
 namespace {
-
-std::vector<std::uint8_t> readFixture(const std::string& name) {
-  std::ifstream in(std::string(VG_SOURCE_DIR) + "/tests/fixtures/nrbf/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << "missing fixture " << name;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 template <typename T>
 NrbfList<T> listOf(std::vector<T> items, std::int32_t capacity, std::int32_t version) {

@@ -16,11 +16,13 @@ struct HostRun {
 
 enum class Capture { Both, StandardOutput };
 
-// `args` are appended to the binary's path as they stand (quote nothing that needs it).
-inline HostRun RunHostBinary(const std::string& args, Capture capture = Capture::Both) {
+// `args` are appended to the binary's path as they stand (quote nothing that needs it). With
+// `timeoutSeconds`, a game that hangs is stopped then instead of hanging the test.
+inline HostRun RunHostBinary(const std::string& args, Capture capture = Capture::Both, int timeoutSeconds = 0) {
   HostRun r;
   const char* redirect = capture == Capture::Both ? " 2>&1" : " 2>/dev/null";
-  FILE* pipe = popen((std::string(VG_HOST_BINARY) + " " + args + redirect).c_str(), "r");
+  const std::string timeout = timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "";
+  FILE* pipe = popen((timeout + VG_HOST_BINARY + " " + args + redirect).c_str(), "r");
   if (!pipe) return r;
   char buf[4096];
   while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);

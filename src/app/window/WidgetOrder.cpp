@@ -9,13 +9,6 @@
 
 namespace vg {
 
-namespace {
-int SortingOrder(const GameObject& root) {
-  const Canvas* c = root.GetComponent<Canvas>();
-  return c ? c->sortingOrder : 0;
-}
-}  // namespace
-
 void WidgetOrder::Rebuild(const std::vector<GameObject*>& roots) {
   entries_.clear();
   roots_.assign(roots.begin(), roots.end());
@@ -23,9 +16,9 @@ void WidgetOrder::Rebuild(const std::vector<GameObject*>& roots) {
   // would take a buffer from the heap every frame.
   for (std::size_t i = 1; i < roots_.size(); ++i) {
     GameObject* r = roots_[i];
-    const int order = SortingOrder(*r);
+    const int order = Canvas::SortingOrderOf(*r);
     std::size_t j = i;
-    for (; j > 0 && SortingOrder(*roots_[j - 1]) > order; --j) roots_[j] = roots_[j - 1];
+    for (; j > 0 && Canvas::SortingOrderOf(*roots_[j - 1]) > order; --j) roots_[j] = roots_[j - 1];
     roots_[j] = r;
   }
   for (GameObject* root : roots_) Visit(*root);

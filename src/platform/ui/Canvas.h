@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 
 namespace vg {
 
@@ -13,6 +14,12 @@ class Canvas : public Component {
   int sortingOrder = 0;
   // Above every scene canvas: what the system draws over the game (full-screen ads).
   static constexpr int kSystemOverlayOrder = 30000;
+
+  // The drawing layer of a root object: its canvas's order, 0 without one.
+  static int SortingOrderOf(const GameObject& root) {
+    const Canvas* c = root.GetComponent<Canvas>();
+    return c ? c->sortingOrder : 0;
+  }
 };
 
 }  // namespace vg

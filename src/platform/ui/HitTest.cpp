@@ -11,14 +11,6 @@
 #include "platform/ui/Toggle.h"
 
 namespace vg {
-namespace {
-
-int SortingOrder(const GameObject& root) {
-  const Canvas* c = root.GetComponent<Canvas>();
-  return c ? c->sortingOrder : 0;
-}
-
-}  // namespace
 
 bool HitTest::Usable(const Button& b) { return b.IsInteractable(); }
 bool HitTest::Usable(const Toggle& t) { return t.interactable && t.visible(); }
@@ -27,7 +19,7 @@ bool HitTest::Usable(const Slider& s) { return s.interactable && s.visible(); }
 HitTest::HitTest(const Engine& engine) {
   std::vector<GameObject*> roots = engine.roots();
   std::stable_sort(roots.begin(), roots.end(),
-                   [](const GameObject* a, const GameObject* b) { return SortingOrder(*a) < SortingOrder(*b); });
+                   [](const GameObject* a, const GameObject* b) { return Canvas::SortingOrderOf(*a) < Canvas::SortingOrderOf(*b); });
   // Pre-order walk of the active objects only: inactive subtrees neither draw nor block.
   std::vector<const GameObject*> stack;
   std::size_t next = 0;
