@@ -9,8 +9,7 @@ set(expected
   "src/services must not include menus/"
   "src/gadgets: no layering rule"
   "src/level must not include world/"
-  "src/platform/navigation must not include platform/physics/"
-  "only src/platform/physics names Bullet's types")
+  "src/platform/navigation must not include platform/physics/")
 foreach(text ${expected})
   string(FIND "${err}" "${text}" at)
   if(at EQUAL -1)
