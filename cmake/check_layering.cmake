@@ -15,9 +15,9 @@ set(allowed_world platform content profile services level world)
 set(allowed_scenes platform content profile services menus level world scenes)
 set(allowed_app platform content profile services menus level world scenes app)
 # Rules inside a folder: refused_<subfolder> lists include prefixes that the files under
-# src/<subfolder> must not use. Navigation works on triangles the scene hands it, so it
-# never reaches into physics.
-set(refused_platform/navigation platform/physics/)
+# src/<subfolder> must not use. Navigation plans from where objects stand, on triangles the
+# scene hands it: it never reaches into physics or the cars.
+set(refused_platform/navigation platform/physics/ platform/vehicle/)
 set(subfolder_rules platform/navigation)
 
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${ROOT}/src ${ROOT}/src/*)
