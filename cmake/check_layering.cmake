@@ -36,6 +36,15 @@ foreach(folder ${folders})
     endforeach()
   endforeach()
 endforeach()
+# Navigation plans from where objects stand: it never reaches into physics or the cars.
+file(GLOB_RECURSE navigation_sources ${ROOT}/src/platform/navigation/*.h ${ROOT}/src/platform/navigation/*.cpp)
+foreach(f ${navigation_sources})
+  file(STRINGS ${f} lines REGEX "#[ \t]*include[ \t]*\"platform/(physics|vehicle)/")
+  foreach(line ${lines})
+    file(RELATIVE_PATH rel ${ROOT} ${f})
+    list(APPEND bad "${rel}: src/platform/navigation must not include physics or vehicle code (${line})")
+  endforeach()
+endforeach()
 # Bullet stays behind the physics module's interface: outside it no file includes Bullet or
 # the world's header, nor names a Bullet type or macro (a forward declaration would do it).
 file(GLOB_RECURSE all_sources ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp)
