@@ -103,7 +103,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   // Events go to the file in the data directory, stamped by the host's clock; the recorder
   // keeps the latest for the state report.
   auto file = std::make_shared<FileAnalyticsService>(
-      engine.persistentDataPath() + "/" + FileAnalyticsService::kFileName, host.eventClock());
+      engine.persistentDataPath() + "/" + FileAnalyticsService::kFileName, host.eventClock(), &engine.log());
   auto recorder = std::make_shared<RecordingAnalyticsService>(file, file);
   BuildProcessServices(engine, recorder);
   AddGameStateProviders(host, engine, recorder);
