@@ -11,12 +11,13 @@
 #include "content/TrackValidator.h"
 #include "content/VehicleContent.h"
 #include "platform/engine/Log.h"
+#include "platform/vehicle/CarTuning.h"
 
 namespace vg {
 namespace {
 
 constexpr std::int64_t kMaxPrice = std::numeric_limits<std::int32_t>::max();
-constexpr float kMaxStat = 100000.0f;
+constexpr float kMaxStat = tuning::kMaxStat;
 
 void ReadProfile(const ContentNode& n, ProfileContent& p) {
   p.PlayerGold = n["PlayerGold"].Int(0, kMaxPrice);
