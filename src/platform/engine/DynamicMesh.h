@@ -1,0 +1,62 @@
+// A triangle mesh that game code rewrites at run time (track decks, car bodies, skid marks),
+// in its object's local space. Whoever draws it re-reads the arrays only when `version()`
+// changes. Rewriting at a size the mesh has held before allocates nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Vector3.h"
+
+namespace vg {
+
+class DynamicMesh : public Component {
+ public:
+  // Looks the colour and surface up in the content's materials.
+  std::string material;
+
+  // Writable views of the arrays, valid until the next Rewrite or Clear.
+  struct Arrays {
+    std::span<Vector3> positions;
+    std::span<Vector3> normals;
+    std::span<float> alpha;  // per-vertex opacity, 0 to 1
+    std::span<std::uint32_t> indices;  // three per triangle
+  };
+
+  // Sizes the mesh to `vertexCount` vertices and `indexCount` indices and marks it changed.
+  // Every entry is reset (origin, normal up, alpha 1, index 0) so that a caller filling only
+  // some arrays leaves no stale data behind.
+  Arrays Rewrite(std::size_t vertexCount, std::size_t indexCount);
+  void Clear() { Rewrite(0, 0); }
+  // The arrays as they are, to change in place (a car body following its template, a deck
+  // whose alpha fades); marks the mesh changed.
+  Arrays Edit();
+
+  std::span<const Vector3> positions() const { return positions_; }
+  std::span<const Vector3> normals() const { return normals_; }
+  std::span<const float> alpha() const { return alpha_; }
+  std::span<const std::uint32_t> indices() const { return indices_; }
+  std::size_t vertexCount() const { return positions_.size(); }
+
+  // Changes with every Rewrite and Edit. Stamps come from one process-wide counter,
+  // so two meshes never share a version, even one created where another was destroyed.
+  std::uint64_t version() const { return version_; }
+
+  // Whole triangles whose indices all name a vertex; a drawer skips any other mesh.
+  bool WellFormed() const;
+
+ private:
+  std::vector<Vector3> positions_;
+  std::vector<Vector3> normals_;
+  std::vector<float> alpha_;
+  std::vector<std::uint32_t> indices_;
+  std::uint64_t version_ = NextVersion();
+
+  static std::uint64_t NextVersion();
+};
+
+}  // namespace vg
