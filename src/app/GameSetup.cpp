@@ -83,6 +83,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
       });
   }
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
+  result.materials = content->materials;
   RegisterUIScene(engine, content);
   RegisterLevelScene(engine, content);
   SenstivityController::copyTo = [](float v) { HudMenuManager::sensitivity = v; };

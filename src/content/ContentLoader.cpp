@@ -7,6 +7,7 @@
 
 #include "content/BoundedJson.h"
 #include "content/ContentNode.h"
+#include "content/MaterialContent.h"
 #include "content/TrackReader.h"
 #include "content/TrackValidator.h"
 #include "content/VehicleContent.h"
@@ -211,6 +212,8 @@ ContentResult LoadContent(std::string_view text) {
   ReadAds(root.Optional("ads"), content.ads);
   if (const ContentNode layers = root.Optional("layers"); layers.exists()) ReadLayers(layers, content.layers);
   if (const ContentNode tracks = root.Optional("tracks"); tracks.exists()) ReadTracks(tracks, content.tracks);
+  if (const ContentNode materials = root.Optional("materials"); materials.exists())
+    ReadMaterials(materials, content.materials);
   CrossCheck(root, content);
   ValidateTracks(root, content);
   if (result.errors.empty()) result.content = std::move(content);
