@@ -18,6 +18,7 @@
 #include "platform/analytics/FileAnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
 #include "platform/engine/Log.h"
+#include "platform/navigation/NavigationModule.h"
 #include "platform/physics/PhysicsModule.h"
 #include "profile/MConstants.h"
 #include "services/AdServicesSetup.h"
@@ -82,6 +83,8 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
         engine.log().Info("physics step " + std::to_string(step) + " hash " + std::to_string(hash));
       });
   }
+  // Level scenes hand it their tracks' navigation meshes; opponents plan on them.
+  if (!engine.GetModule<NavigationModule>()) engine.AddModule<NavigationModule>();
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
   result.materials = content->materials;
   RegisterUIScene(engine, content);

@@ -7,8 +7,8 @@
 #include <cstddef>
 
 #include "level/TrackLayout.h"
-#include "platform/engine/DriveControls.h"
 #include "platform/engine/Vector3.h"
+#include "platform/vehicle/DriveControls.h"
 
 namespace vg {
 

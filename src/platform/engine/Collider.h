@@ -10,6 +10,7 @@
 namespace vg {
 
 class Rigidbody;
+class ColliderBodyKey;  // made only by the physics module, which alone decides the body
 
 class Collider : public Component {
  public:
@@ -19,9 +20,9 @@ class Collider : public Component {
   // The rigid body this collider moves with (on its object or a parent), null when static.
   // Known once the physics world has taken the collider in.
   Rigidbody* attachedRigidbody() const { return attachedRigidbody_; }
+  void SetAttachedRigidbody(Rigidbody* rb, const ColliderBodyKey&) { attachedRigidbody_ = rb; }
 
  private:
-  friend class PhysicsWorld;
   Rigidbody* attachedRigidbody_ = nullptr;
 };
 

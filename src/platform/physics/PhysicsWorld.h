@@ -1,7 +1,9 @@
 // The Bullet world behind the physics module: keeps one record per collider, body and
 // joint, turns component changes into world changes at safe points, steps the world once
-// per fixed step, and turns Bullet's manifolds into sorted trigger and collision events.
-// Internal to platform/physics: nothing outside it includes this header or sees Bullet.
+// per fixed step (with hooks before and after it, such as the wheels), and turns Bullet's
+// manifolds into sorted trigger and collision events. Its members are defined by concept in
+// PhysicsWorld*.cpp. Internal to platform/physics: nothing outside it includes this header
+// or sees Bullet.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -21,6 +23,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsMesh.h"
+#include "platform/physics/PhysicsStepHook.h"
 
 namespace vg {
 
@@ -32,8 +35,15 @@ class Engine;
 class GameObject;
 class Rigidbody;
 class WheelCollider;
+class WheelStep;
 enum class CollisionFlags : std::uint32_t;
 enum class ForceMode;
+
+// The permission to say which body a collider moves with: only the world makes one.
+class ColliderBodyKey {
+  friend class PhysicsWorld;
+  ColliderBodyKey() = default;
+};
 
 class PhysicsWorld {
  public:
@@ -83,6 +93,40 @@ class PhysicsWorld {
   void CenterOfMassChanged(int slot);
 
   CollisionFlags Move(CharacterController& cc, Vector3 motion);
+
+  // For step hooks. Hooks run in the order added: before Bullet's step, once the world has
+  // taken in every change, and after the bodies' poses are written back to the scene.
+  void AddStepHook(PhysicsStepHook& hook);
+  struct WheeledBody {
+    btRigidBody* body = nullptr;
+    Rigidbody* rb = nullptr;
+    int slot = -1;
+    bool dynamic = false;
+    const std::vector<int>* wheels = nullptr;  // wheel collider slots, ascending
+  };
+  // Every body in the world that carries wheels, in slot order.
+  template <class Visit>
+  void ForEachWheeledBody(Visit&& visit) {
+    for (int slot : liveBodies_) {
+      BodyRec& b = bodies_[static_cast<std::size_t>(slot)];
+      if (!b.rb || !b.body || b.wheels.empty()) continue;
+      visit(WheeledBody{b.body.get(), b.rb, slot, b.info.dynamic, &b.wheels});
+    }
+  }
+  // The wheel in a collider slot, or null once it has left the world.
+  WheelCollider* LiveWheel(int colliderSlot) const;
+  // What a wheel's suspension ray meets: the closest solid collider, never one of its own body.
+  struct Ground {
+    float fraction = 1;
+    btVector3 normal{0, 1, 0};
+    Collider* collider = nullptr;
+    btRigidBody* body = nullptr;  // the ground's body, when it has one
+    bool moving = false;          // kinematic or dynamic: the contact velocity is relative to it
+    bool dynamic = false;         // simulated: it takes the reaction
+  };
+  bool CastGround(const btVector3& from, const btVector3& to, int layer, int excludeBody, Ground& ground) const;
+  const btVector3& gravityVector() const { return gravity_; }
+  void Warn(const Component& c, const std::string& what) const;
 
  private:
   enum class Shape : std::uint8_t { Box, Sphere, Capsule, Mesh, Wheel, Character };
@@ -223,8 +267,6 @@ class PhysicsWorld {
   void PlaceObjectFromEngine(ColliderRec& r);
   void PlaceBodyFromEngine(BodyRec& b);
   btTransform BodyTransformFromEngine(const BodyRec& b) const;
-  void RunWheels(BodyRec& b, float dt);
-  void WheelForces(BodyRec& b, float dt);
   void WriteBack();
   void CollectPairs();
   void Dispatch();
@@ -239,7 +281,6 @@ class PhysicsWorld {
                RaycastHit& hit) const;
   int ColliderOfHit(const btCollisionObject* o, int childIndex) const;
   bool HitsTriggers(QueryTriggerInteraction t) const;
-  void Warn(const Component& c, const std::string& what) const;
   void TeleportTree(GameObject& root, GameObject& at);
   bool ClosestSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, int excludeCollider,
                     std::uint32_t mask, float& fraction, btVector3& normal, btVector3& point);
@@ -270,11 +311,8 @@ class PhysicsWorld {
   std::vector<Pair> pairs_, previous_;
   std::vector<Event> events_;
   mutable std::vector<const btCollisionObject*> candidates_;  // a ray's broadphase hits
-  struct WheelPush {
-    btVector3 suspension, tyre, at, tyreAt, groundAt;
-    btRigidBody* ground = nullptr;
-  };
-  std::vector<WheelPush> pushes_;  // one body's wheel impulses in a step
+  std::vector<PhysicsStepHook*> hooks_;
+  std::unique_ptr<WheelStep> wheels_;
   bool dispatching_ = false;
   float lastDt_ = 0.02f;
   std::int64_t steps_ = 0;

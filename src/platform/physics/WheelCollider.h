@@ -42,7 +42,7 @@ class WheelCollider : public Collider {
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
 
  private:
-  friend class PhysicsWorld;
+  friend class WheelStep;
   float rpm_ = 0;
   float omega_ = 0;        // spin, rad/s
   float spinAngle_ = 0;    // degrees, for the model

@@ -6,11 +6,11 @@
 #include <array>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/DriveControls.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Ref.h"
 #include "platform/vehicle/CarDrive.h"
 #include "platform/vehicle/CarTuning.h"
+#include "platform/vehicle/DriveControls.h"
 #include "platform/vehicle/VehicleTemplate.h"
 
 namespace vg {

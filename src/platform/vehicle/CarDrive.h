@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/engine/DriveControls.h"
 #include "platform/vehicle/CarTuning.h"
+#include "platform/vehicle/DriveControls.h"
 #include "platform/vehicle/VehicleTemplate.h"
 
 namespace vg {

@@ -3,7 +3,7 @@
 // gamepad and the host's held axes stand in for a phone's touches and tilt on a desktop.
 #pragma once
 
-#include "platform/engine/DriveControls.h"
+#include "platform/vehicle/DriveControls.h"
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace vg {

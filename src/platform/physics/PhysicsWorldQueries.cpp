@@ -1,0 +1,272 @@
+// The physics world's queries: rays tested exactly against boxes and spheres, closest and
+// all hits, sphere casts and convex sweeps, all with the engine's layer and trigger rules.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace vg {
+
+// ---- query callbacks -------------------------------------------------------------------
+
+// Walks the broadphase along a ray and hands every candidate object to the caller.
+struct PhysicsWorld::BroadphaseRay : btBroadphaseRayCallback {
+  BroadphaseRay(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& out) : out_(out) {
+    btVector3 dir = to - from;
+    const float len = dir.length();
+    dir = len > 0 ? dir / len : btVector3(0, -1, 0);
+    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+    m_signs[0] = m_rayDirectionInverse[0] < 0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0;
+    m_lambda_max = len;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    out_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<const btCollisionObject*>& out_;
+};
+
+// Closest convex sweep hit. Hits the sweep starts in, or that it moves away from, are
+// skipped, so a shape resting on the ground can still slide along it.
+struct PhysicsWorld::SweepCallback : btCollisionWorld::ConvexResultCallback {
+  SweepCallback(const PhysicsWorld& w, std::uint32_t mask, bool triggers, btVector3 direction)
+      : w_(w), mask_(mask), triggers_(triggers), direction_(direction) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return w_.Usable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_, -1,
+                     excludeCollider);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    const int s = w_.ColliderOfHit(r.m_hitCollisionObject, child);
+    if (s < 0 || s == excludeCollider || !w_.HitAllowed(s, mask_, triggers_)) return m_closestHitFraction;
+    const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (skipStartHits && r.m_hitFraction <= 0) return m_closestHitFraction;
+    if (n.dot(direction_) > -1e-4f) return m_closestHitFraction;
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    slot = s;
+    normal = n;
+    point = r.m_hitPointLocal;
+    return r.m_hitFraction;
+  }
+  const PhysicsWorld& w_;
+  std::uint32_t mask_;
+  bool triggers_;
+  btVector3 direction_;
+  int excludeCollider = -1;
+  bool skipStartHits = false;
+  int slot = -1;
+  btVector3 normal{0, 0, 0}, point{0, 0, 0};
+};
+
+// ---- queries -----------------------------------------------------------------------------
+
+int PhysicsWorld::ColliderOfHit(const btCollisionObject* o, int childIndex) const {
+  const auto* info = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
+  if (!info) return -1;
+  if (info->kind == Kind::Collider) return info->slot;
+  const BodyRec& b = bodies_[info->slot];
+  if (b.children.size() == 1) return b.children[0];
+  if (childIndex < 0 || childIndex >= static_cast<int>(b.children.size())) return -1;
+  return b.children[static_cast<std::size_t>(childIndex)];
+}
+
+bool PhysicsWorld::Usable(const btCollisionObject* o, std::uint32_t mask, bool hitTriggers, int excludeBody,
+                          int excludeCollider) const {
+  const auto* info = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
+  if (!info) return false;
+  if (excludeBody >= 0 && info->body == excludeBody) return false;
+  if (info->kind == Kind::Body) return !info->shapeless && bodies_[info->slot].rb;
+  if (info->slot == excludeCollider) return false;
+  return HitAllowed(info->slot, mask, hitTriggers);
+}
+
+bool PhysicsWorld::HitAllowed(int slot, std::uint32_t mask, bool hitTriggers) const {
+  const ColliderRec& r = colliders_[slot];
+  if (!r.live || !r.c) return false;
+  const int layer = std::clamp(r.c->gameObject().layer, 0, 31);
+  if (((mask >> layer) & 1u) == 0) return false;
+  return hitTriggers || !r.built.isTrigger;
+}
+
+void PhysicsWorld::FillHit(int slot, const btVector3& point, const btVector3& normal, float distance,
+                           RaycastHit& hit) const {
+  hit.point = Vg(point);
+  hit.normal = Vg(normal).normalized();
+  hit.distance = distance;
+  hit.collider = colliders_[slot].c;
+  hit.rigidbody = BodyOf(slot);
+}
+
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction t) const {
+  return t == QueryTriggerInteraction::Collide || (t == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+}
+
+template <class Visit>
+void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
+                           int excludeBody, Visit&& visit) const {
+  candidates_.clear();
+  BroadphaseRay ray(from, to, candidates_);
+  broadphase_->rayTest(from, to, ray);
+  for (const btCollisionObject* o : candidates_) {
+    if (!Usable(o, mask, triggers, excludeBody, -1)) continue;
+    const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+    float f;
+    btVector3 n;
+    if (info->kind == Kind::Collider) {
+      if (RayShape(info->slot, o->getWorldTransform(), from, to, f, n)) visit(info->slot, f, n);
+      continue;
+    }
+    const BodyRec& b = bodies_[info->slot];
+    for (int s : b.children)
+      if (HitAllowed(s, mask, triggers) && RayShape(s, o->getWorldTransform() * colliders_[s].local, from, to, f, n))
+        visit(s, f, n);
+  }
+}
+
+bool PhysicsWorld::RayShape(int slot, const btTransform& t, const btVector3& from, const btVector3& to,
+                            float& fraction, btVector3& normal) const {
+  const ColliderRec& r = colliders_[slot];
+  if (!r.bt) return false;
+  if (r.shape == Shape::Box) {
+    // Slabs in the box's frame; a ray that starts inside hits nothing.
+    const btVector3 h = static_cast<const btBoxShape&>(*r.bt).getHalfExtentsWithMargin();
+    const btVector3 o = t.invXform(from);
+    const btVector3 d = t.invXform(to) - o;
+    float enter = 0, leave = 1;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d[i]) < 1e-12f) {
+        if (o[i] < -h[i] || o[i] > h[i]) return false;
+        continue;
+      }
+      float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+      float s = -1;
+      if (t0 > t1) std::swap(t0, t1), s = 1;
+      if (t0 > enter) enter = t0, axis = i, sign = s;
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // started inside
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    fraction = enter;
+    normal = t.getBasis() * n;
+    return true;
+  }
+  if (r.shape == Shape::Sphere) {
+    const float radius = static_cast<const btSphereShape&>(*r.bt).getRadius();
+    const btVector3 o = from - t.getOrigin();
+    const btVector3 d = to - from;
+    const float a = d.length2();
+    const float b = o.dot(d);
+    const float c = o.length2() - radius * radius;
+    if (c <= 0 || a <= 0) return false;  // started inside
+    const float disc = b * b - a * c;
+    if (disc < 0) return false;
+    const float f = (-b - std::sqrt(disc)) / a;
+    if (f < 0 || f > 1) return false;
+    fraction = f;
+    normal = (o + d * f).normalized();
+    return true;
+  }
+  // Capsules and meshes: Bullet's own test against this one shape.
+  btCollisionWorld::ClosestRayResultCallback cb(from, to);
+  const btCollisionObject* owner = r.object ? r.object.get() : bodies_[r.body].body.get();
+  btTransform ft = btTransform::getIdentity(), tt = btTransform::getIdentity();
+  ft.setOrigin(from);
+  tt.setOrigin(to);
+  btCollisionObjectWrapper wrap(nullptr, r.bt.get(), owner, t, -1, -1);
+  btCollisionWorld::rayTestSingleInternal(ft, tt, &wrap, cb);
+  if (!cb.hasHit()) return false;
+  fraction = cb.m_closestHitFraction;
+  normal = cb.m_hitNormalWorld;
+  return true;
+}
+
+bool PhysicsWorld::Closest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
+                           int excludeBody, int& slot, float& fraction, btVector3& normal) const {
+  slot = -1;
+  fraction = 2;
+  CastRay(from, to, mask, triggers, excludeBody, [&](int s, float f, const btVector3& n) {
+    if (f < fraction || (f == fraction && s < slot)) slot = s, fraction = f, normal = n;
+  });
+  return slot >= 0;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
+                           std::uint32_t mask, QueryTriggerInteraction triggers) {
+  const Vector3 dir = direction.normalized();
+  if (!FiniteV(origin) || dir == Vector3::zero() || !(maxDistance > 0)) return false;
+  if (structureDirty_) Restructure();
+  const float length = std::min(maxDistance, kMaxRay);
+  const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
+  int slot;
+  float f;
+  btVector3 n;
+  if (!Closest(from, to, mask, HitsTriggers(triggers), -1, slot, f, n)) return false;
+  if (hit) FillHit(slot, from.lerp(to, f), n, f * length, *hit);
+  return true;
+}
+
+int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,
+                             std::uint32_t mask, QueryTriggerInteraction triggers) {
+  hits.clear();
+  const Vector3 dir = direction.normalized();
+  if (!FiniteV(origin) || dir == Vector3::zero() || !(maxDistance > 0)) return 0;
+  if (structureDirty_) Restructure();
+  const float length = std::min(maxDistance, kMaxRay);
+  const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
+  CastRay(from, to, mask, HitsTriggers(triggers), -1, [&](int s, float f, const btVector3& n) {
+    RaycastHit h;
+    FillHit(s, from.lerp(to, f), n, f * length, h);
+    hits.push_back(h);
+  });
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return static_cast<int>(hits.size());
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                              std::uint32_t mask, QueryTriggerInteraction triggers) {
+  const Vector3 dir = direction.normalized();
+  if (!FiniteV(origin) || dir == Vector3::zero() || !(maxDistance > 0) || !(radius > 0)) return false;
+  if (structureDirty_) Restructure();
+  const float length = std::min(maxDistance, kMaxRay);
+  btSphereShape sphere(radius);
+  const btTransform from(btQuaternion::getIdentity(), Bt(origin));
+  const btTransform to(btQuaternion::getIdentity(), Bt(origin + dir * length));
+  SweepCallback cb(*this, mask, HitsTriggers(triggers), Bt(dir));
+  cb.skipStartHits = true;
+  world_->convexSweepTest(&sphere, from, to, cb);
+  if (cb.slot < 0) return false;
+  FillHit(cb.slot, cb.point, cb.normal, cb.m_closestHitFraction * length, hit);
+  return true;
+}
+
+bool PhysicsWorld::ClosestSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                                int excludeCollider, std::uint32_t mask, float& fraction, btVector3& normal,
+                                btVector3& point) {
+  btVector3 d = to.getOrigin() - from.getOrigin();
+  if (d.length2() < 1e-12f) {
+    fraction = 1;
+    return false;
+  }
+  SweepCallback cb(*this, mask, false, d.normalized());
+  cb.excludeCollider = excludeCollider;
+  world_->convexSweepTest(&shape, from, to, cb);
+  fraction = cb.slot < 0 ? 1.0f : cb.m_closestHitFraction;
+  normal = cb.normal;
+  point = cb.point;
+  return cb.slot >= 0;
+}
+
+}  // namespace vg

@@ -1,0 +1,159 @@
+// Runs every wheel of every body once per physics step, as a hook of the world's step.
+#include "platform/physics/WheelStep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelModel.h"
+
+namespace vg {
+
+WheelStep::WheelStep(PhysicsWorld& world) : world_(world) { pushes_.reserve(8); }
+
+void WheelStep::BeforeStep(float dt) {
+  world_.ForEachWheeledBody([&](const PhysicsWorld::WheeledBody& b) {
+    pushes_.clear();
+    Forces(b, dt);
+    btRigidBody& body = *b.body;
+    for (const Push& p : pushes_) {
+      body.applyImpulse(p.suspension, p.at);
+      body.applyImpulse(p.tyre, p.tyreAt);
+      if (p.ground) {
+        p.ground->applyImpulse(-(p.suspension + p.tyre), p.groundAt - p.ground->getWorldTransform().getOrigin());
+        p.ground->activate(true);
+      }
+    }
+  });
+}
+
+void WheelStep::AfterStep() {
+  world_.ForEachWheeledBody([&](const PhysicsWorld::WheeledBody& b) {
+    for (int s : *b.wheels) {
+      WheelCollider* wheel = world_.LiveWheel(s);
+      if (!wheel) continue;
+      WheelCollider& wc = *wheel;
+      const GameObject& wo = wc.gameObject();
+      const Quaternion q = wo.rotation();
+      const Vector3 up = q * Vector3::up();
+      wc.posePosition_ = wo.TransformPoint(wc.center) - up * (std::max(0.0f, wc.suspensionDistance) - wc.compression_);
+      wc.poseRotation_ = q * Quaternion::AngleAxis(wc.steerAngle, Vector3::up()) *
+                         Quaternion::AngleAxis(wc.spinAngle_, Vector3::right());
+      wc.hasPose_ = true;
+    }
+  });
+}
+
+void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
+  btRigidBody& body = *b.body;
+  Rigidbody& rb = *b.rb;
+  const btTransform& t = body.getWorldTransform();
+  const btVector3& gravity = world_.gravityVector();
+  const float g = gravity.length();
+  const float sprung = b.dynamic ? rb.mass / static_cast<float>(b.wheels->size()) : 0.0f;
+  for (int s : *b.wheels) {
+    WheelCollider* wheel = world_.LiveWheel(s);
+    if (!wheel) continue;
+    WheelCollider& w = *wheel;
+    const auto sane = [&](float& v, float fallback, const char* name) {
+      if (std::isfinite(v)) return;
+      world_.Warn(w, std::string("refused ") + name + " " + std::to_string(v));
+      v = fallback;
+    };
+    sane(w.motorTorque, 0, "motorTorque");
+    sane(w.brakeTorque, 0, "brakeTorque");
+    sane(w.steerAngle, 0, "steerAngle");
+    const float radius = std::isfinite(w.radius) && w.radius > 0.01f ? w.radius : 0.01f;
+    const float travel = std::isfinite(w.suspensionDistance) && w.suspensionDistance > 0 ? w.suspensionDistance : 0.0f;
+    const float wheelMass = std::isfinite(w.mass) && w.mass > 0.01f ? w.mass : 0.01f;
+    const GameObject& wo = w.gameObject();
+    const Quaternion q = wo.rotation();
+    const Vector3 up = q * Vector3::up();
+    const Vector3 hard = wo.TransformPoint(w.center);
+    const float length = travel + radius;
+    const btVector3 from = Bt(hard), to = Bt(hard - up * length);
+
+    PhysicsWorld::Ground ground;
+    const bool hit = world_.CastGround(from, to, wo.layer, b.slot, ground);
+
+    WheelModel::Input in;
+    in.omega = w.omega_;
+    in.radius = radius;
+    in.inertia = 0.5f * wheelMass * radius * radius;
+    in.motorTorque = w.motorTorque;
+    in.brakeTorque = w.brakeTorque;
+    in.dampingRate = std::isfinite(w.wheelDampingRate) ? std::max(0.0f, w.wheelDampingRate) : 0.0f;
+    in.quarterMass = std::max(sprung, 1.0f);
+    in.forward = w.forwardFriction;
+    in.sideways = w.sidewaysFriction;
+    in.dt = dt;
+    w.sprungMass_ = sprung;
+    const float before = w.compression_;
+    const bool wasGrounded = w.grounded_;
+    if (!hit) {
+      w.grounded_ = false;
+      w.compression_ = 0;
+      w.hit_ = WheelHit{};
+      const WheelModel::Output out = WheelModel::Solve(in);
+      w.omega_ = out.omega;
+    } else {
+      const float fraction = ground.fraction;
+      const float dist = fraction * length;
+      const float extension = std::clamp(dist - radius, 0.0f, travel);
+      const float x = travel - extension;
+      const float target = std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
+      const float speed = wasGrounded ? (x - before) / dt : 0.0f;
+      float load = sprung * g + w.suspensionSpring.spring * (x - target) + w.suspensionSpring.damper * speed;
+      if (!std::isfinite(load) || load < 0) load = 0;
+      const Vector3 n = Vg(ground.normal).normalized();
+      const Vector3 p = Vg(from.lerp(to, fraction));
+      const Vector3 heading = q * (Quaternion::AngleAxis(w.steerAngle, Vector3::up()) * Vector3::forward());
+      Vector3 fwd = (heading - n * Vector3::Dot(heading, n)).normalized();
+      if (fwd == Vector3::zero()) fwd = q * Vector3::forward();
+      const Vector3 side = Vector3::Cross(n, fwd);
+      const btVector3 rel = Bt(p) - t.getOrigin();
+      Vector3 v = Vg(body.getVelocityInLocalPoint(rel));
+      if (ground.moving)
+        v -= Vg(ground.body->getVelocityInLocalPoint(Bt(p) - ground.body->getWorldTransform().getOrigin()));
+      in.vx = Vector3::Dot(v, fwd);
+      in.vy = Vector3::Dot(v, side);
+      if (rb.useGravity) {
+        in.ax = Vector3::Dot(Vg(gravity), fwd);
+        in.ay = Vector3::Dot(Vg(gravity), side);
+      }
+      in.load = load;
+      const WheelModel::Output out = WheelModel::Solve(in);
+      w.omega_ = out.omega;
+      w.grounded_ = true;
+      w.compression_ = x;
+      w.hit_.point = p;
+      w.hit_.normal = n;
+      w.hit_.forwardDir = fwd;
+      w.hit_.sidewaysDir = side;
+      w.hit_.force = load;
+      w.hit_.forwardSlip = out.forwardSlip;
+      w.hit_.sidewaysSlip = out.sidewaysSlip;
+      w.hit_.collider = ground.collider;
+      if (b.dynamic) {
+        // Applied once every wheel has read the body's velocity: no wheel sees another's push.
+        Push push;
+        push.suspension = Bt(n * (load * dt));
+        push.tyre = Bt((fwd * out.fx + side * out.fy) * dt);
+        push.at = rel;
+        push.tyreAt = rel + Bt(n * w.forceAppPointDistance);
+        push.ground = ground.dynamic ? ground.body : nullptr;
+        push.groundAt = Bt(p);
+        pushes_.push_back(push);
+      }
+    }
+    w.rpm_ = w.omega_ * 60.0f / (2.0f * std::numbers::pi_v<float>);
+    w.spinAngle_ = std::fmod(w.spinAngle_ + w.omega_ * dt * kRadToDeg, 360.0f);
+  }
+}
+
+}  // namespace vg

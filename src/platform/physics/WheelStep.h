@@ -1,0 +1,29 @@
+// The wheels' share of each physics step, hooked into the world: before Bullet's step every
+// wheel casts its suspension ray, runs its tyre and spin model and pushes its body (and a
+// dynamic ground); after it, each wheel's pose follows its body.
+#pragma once
+
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+
+namespace vg {
+
+class WheelStep : public PhysicsStepHook {
+ public:
+  explicit WheelStep(PhysicsWorld& world);
+  void BeforeStep(float dt) override;
+  void AfterStep() override;
+
+ private:
+  struct Push {
+    btVector3 suspension, tyre, at, tyreAt, groundAt;
+    btRigidBody* ground = nullptr;
+  };
+  void Forces(const PhysicsWorld::WheeledBody& b, float dt);
+
+  PhysicsWorld& world_;
+  std::vector<Push> pushes_;  // one body's wheel impulses in a step
+};
+
+}  // namespace vg
