@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HostOptions.h"
+#include "app/hosts/HostOptions.h"
 #include "content/MaterialContent.h"
 #include "platform/engine/Engine.h"
 
