@@ -42,7 +42,7 @@ void BuildProcessServices(Engine& engine, std::shared_ptr<RecordingAnalyticsServ
 GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& options) {
   GameSetupResult result;
   ContentResult loaded =
-      options.contentFile.empty() ? LoadContent(DefaultContentJson()) : LoadContentFile(options.contentFile);
+      options.contentFile.empty() ? LoadBuiltInContent() : LoadContentFile(options.contentFile);
   if (!loaded.content) {
     result.ok = false;
     result.error = loaded.Message();
@@ -56,17 +56,17 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
     return result;
   }
   if (options.runEnvironment > 0) {
-    const auto environments = static_cast<int>(content->levels.size());
+    const auto environments = static_cast<int>(content->environments.size());
     const std::string which = options.runLevel > 0 ? "--level " + std::to_string(options.runEnvironment) + ":" +
                                                          std::to_string(options.runLevel)
                                                    : "--free-drive " + std::to_string(options.runEnvironment);
-    if (options.runEnvironment > environments || !content->tracks.Resolve(options.runEnvironment)) {
+    if (options.runEnvironment > environments) {
       result.ok = false;
       result.error = which + ": the content has no environment " + std::to_string(options.runEnvironment) +
                      " (it has 1 to " + std::to_string(environments) + ")";
       return result;
     }
-    const auto levels = static_cast<int>(content->levels[static_cast<std::size_t>(options.runEnvironment) - 1].levels.size());
+    const auto levels = static_cast<int>(content->Environment(options.runEnvironment)->levels.size());
     if (options.runLevel > levels) {
       result.ok = false;
       result.error = which + ": environment " + std::to_string(options.runEnvironment) + " has no level " +

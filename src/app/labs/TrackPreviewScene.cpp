@@ -51,7 +51,7 @@ GameObject& Box(Engine& e, const std::string& name, GameObject& parent, const Tr
 }  // namespace
 
 void RegisterTrackPreviewScene(Engine& engine, std::shared_ptr<const GameContent> content) {
-  const EnvironmentTracksContent* env = content->tracks.Resolve(1);
+  const EnvironmentDefinition* env = content->Environment(1);
   if (!env || env->levels.empty()) return;
   engine.RegisterScene(kTrackPreviewSceneName, [content, env](Engine& e) {
     auto track = std::make_shared<const TrackLayout>(BuildTrackLayout(env->levels.front().track));

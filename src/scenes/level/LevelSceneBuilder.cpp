@@ -80,11 +80,11 @@ void BuildCoins(Engine& e, GameObject& parent, const TrackLayout& t) {
   }
 }
 
-void BuildLevel(Engine& e, GameObject& levels, int number, const LevelContent& grid, const LevelTrackContent& authored,
-                const TrackLayout& t, Level& level) {
+void BuildLevel(Engine& e, GameObject& levels, int number, const LevelDefinition& authored, const TrackLayout& t,
+                Level& level) {
   GameObject& root = level.gameObject();
-  level.isTimedMission = grid.isTimedMission;
-  level.time = grid.time;
+  level.isTimedMission = authored.isTimedMission;
+  level.time = authored.time;
   level.isSurvivalMission = authored.isSurvivalMission;
   level.goodType = static_cast<MConstants::GOODS_TYPES>(authored.goodType);
   level.isPickUpLevel = authored.isPickUpLevel;
@@ -163,15 +163,11 @@ std::vector<const TrackLayout*> AllLayouts(const EnvironmentLayouts& laid) {
 }  // namespace
 
 std::vector<EnvironmentLayouts> LayOutEnvironments(const GameContent& content) {
-  std::vector<EnvironmentLayouts> out(content.tracks.environments.size());
-  for (std::size_t i = 0; i < content.tracks.environments.size(); ++i) {
-    const EnvironmentTracksContent& env = content.tracks.environments[i];
-    if (env.sameAs != env.environment) {
-      out[i] = out[static_cast<std::size_t>(env.sameAs) - 1];  // the loader checked it is earlier
-      continue;
-    }
+  std::vector<EnvironmentLayouts> out(content.environments.size());
+  for (std::size_t i = 0; i < content.environments.size(); ++i) {
+    const EnvironmentDefinition& env = content.environments[i];
     out[i].freeDrive = std::make_shared<const TrackLayout>(BuildTrackLayout(env.freeDrive.track));
-    for (const LevelTrackContent& l : env.levels)
+    for (const LevelDefinition& l : env.levels)
       out[i].levels.push_back(std::make_shared<const TrackLayout>(BuildTrackLayout(l.track)));
   }
   return out;
@@ -180,13 +176,12 @@ std::vector<EnvironmentLayouts> LayOutEnvironments(const GameContent& content) {
 void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<EnvironmentLayouts>& layouts,
                      int environment) {
   if (environment < 1 || static_cast<std::size_t>(environment) > layouts.size()) environment = 1;
-  const EnvironmentTracksContent* tracks = content.tracks.Resolve(environment);
+  const EnvironmentDefinition* tracks = content.Environment(environment);
   if (!tracks || layouts.empty()) {
     e.log().Error("The content has no tracks for environment " + std::to_string(environment));
     return;
   }
   const EnvironmentLayouts& laid = layouts[static_cast<std::size_t>(environment) - 1];
-  const auto& grid = content.levels[static_cast<std::size_t>(environment) - 1].levels;
 
   // World: ground, water, the free-drive area and its spawn point.
   GameObject& ground = Place(e, "Ground", nullptr, {0, tracks->groundHeight - 0.5f, 0}, Quaternion::identity());
@@ -228,10 +223,10 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
   manager.coinAnim = coinAnim;
 
   GameObject& levelsRoot = e.CreateObject("Levels");
-  for (std::size_t i = 0; i < tracks->levels.size() && i < laid.levels.size() && i < grid.size(); ++i) {
+  for (std::size_t i = 0; i < tracks->levels.size() && i < laid.levels.size(); ++i) {
     GameObject& o = e.CreateObject("Level" + std::to_string(i + 1), &levelsRoot);
     Level& level = o.AddComponent<Level>();
-    BuildLevel(e, levelsRoot, static_cast<int>(i) + 1, grid[i], tracks->levels[i], *laid.levels[i], level);
+    BuildLevel(e, levelsRoot, static_cast<int>(i) + 1, tracks->levels[i], *laid.levels[i], level);
     o.SetActive(false);
     manager.Levels.push_back(level);
   }

@@ -25,8 +25,8 @@ void BuildLevelGrid(UISceneContext& ctx, GameObject& environmentScreen) {
   GameObject& grid = MakePanel(ctx.engine, environmentScreen, "LevelGrid");
   LevelSelectionMenuManager& manager = grid.AddComponent<LevelSelectionMenuManager>();
   manager.menuManger = ctx.menu;
-  if (ctx.content.levels.empty()) return;
-  for (const LevelContent& level : ctx.content.levels.front().levels) {
+  if (ctx.content.environments.empty()) return;
+  for (const LevelDefinition& level : ctx.content.environments.front().levels) {
     const std::string number = std::to_string(level.number);
     Button& button = MakeButton(ctx.engine, grid, "Level" + number, number);
     GameObject& object = button.gameObject();
