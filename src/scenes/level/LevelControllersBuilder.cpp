@@ -10,6 +10,7 @@
 #include "level/LevelExitRestorer.h"
 #include "level/LevelVehicleSpawner.h"
 #include "platform/engine/AudioSource.h"
+#include "world/skidmarks/SkidmarkFitting.h"
 
 namespace vg {
 namespace {
@@ -34,6 +35,8 @@ void BuildLevelControllers(Engine& e, const GameContent& content, const Environm
     spawner.authoredStats.push_back({car.Speed, car.Acceleration, car.Control, car.N2O});
   spawner.PauseMenu = view.pause;
   spawner.minimap = view.minimap;
+  AddSkidmarkManager(e);
+  spawner.onSpawned = [](CarController& car) { FitWheelSkidmarks(car); };
   view.controls.onReset = [s = Ref<LevelVehicleSpawner>(spawner)] {
     if (s) s->ResetCar();
   };
