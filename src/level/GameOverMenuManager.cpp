@@ -126,6 +126,7 @@ void GameOverMenuManager::EndOfRunPass() {
   profile.PlayerCash += cash;
   profile.xpoints += xp;
   store->Save();
+  SetActive(notSavedNotice, !store->lastSaveWritten);
 
   if (broker) broker->RemoveBanner();
 }
