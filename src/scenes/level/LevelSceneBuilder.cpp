@@ -33,6 +33,7 @@
 #include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
 #include "scenes/level/EndOfRunScreens.h"
+#include "world/skidmarks/SkidmarkFitting.h"
 
 namespace vg {
 namespace {
@@ -289,6 +290,8 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
     spawner.authoredStats.push_back({car.Speed, car.Acceleration, car.Control, car.N2O});
   spawner.PauseMenu = pause;
   spawner.minimap = minimap;
+  AddSkidmarkManager(e);
+  spawner.onSpawned = [](CarController& car) { FitWheelSkidmarks(car); };
   controls.onReset = [s = Ref<LevelVehicleSpawner>(spawner)] {
     if (s) s->ResetCar();
   };
