@@ -24,7 +24,11 @@ void VelkSkidmarks::Awake() {
 }
 
 void VelkSkidmarks::Start() {
-  if (gameObject().position() != Vector3::zero()) gameObject().SetPosition(Vector3::zero());
+  // A turned manager would turn the marks away from the wheels just as a moved one would
+  // shift them, so it is set straight too.
+  GameObject& o = gameObject();
+  if (o.position() != Vector3::zero() || o.rotation() != Quaternion::identity())
+    o.SetPositionAndRotation(Vector3::zero(), Quaternion::identity());
 }
 
 void VelkSkidmarks::LateUpdate() {
