@@ -127,6 +127,7 @@ void GameOverMenuManager::EndOfRunPass() {
   profile.PlayerCash = AddClamped(profile.PlayerCash, cash);
   profile.xpoints = AddClamped(profile.xpoints, xp);
   store->Save();
+  SetActive(notSavedNotice, !store->lastSaveWritten);
 
   if (broker) broker->RemoveBanner();
 }
