@@ -1,5 +1,5 @@
-// Skid marks in the window: after a hard brake in the vehicle lab the marks behind the car
-// show (the picture changes when their mesh is hidden), and they come from one mesh.
+// Skid marks in the window: after a hard stop (foot brake and handbrake) in the vehicle lab
+// the marks behind the car show: the picture changes when their mesh is hidden.
 // Skipped when no display is set.
 #include <gtest/gtest.h>
 
@@ -45,7 +45,8 @@ TEST(SkidmarkWindowTest, TheMarksBehindABrakingCarAreToBeSeen) {
   std::ostringstream out, err;
   ScriptRunner runner(game.host(), out, err);
   ShowScriptInWindow(*window, game.host(), runner);
-  for (const char* line : {"wait 1", "hold throttle 1", "wait 5", "release all", "hold brake 1", "wait 1.2",
+  for (const char* line : {"wait 1", "hold throttle 1", "wait 5", "release all", "hold brake 1",
+                           "hold handbrake 1", "wait 1.2",
                            "expect skidmarks.quads > 20"})
     ASSERT_EQ(runner.Execute(line), CommandOutcome::Ok) << line << "\n" << err.str();
   if (const char* keep = std::getenv("VG_TEST_SCREENSHOTS")) window->Screenshot(std::string(keep) + "/skidmarks.png");
