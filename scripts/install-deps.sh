@@ -3,7 +3,7 @@
 set -euo pipefail
 # The window: SDL2 with SDL2_ttf, OpenGL through libepoxy, libpng for screenshots, a font; its
 # tests run on Xvfb with Mesa's software renderer.
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libbullet-dev
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libbullet-dev librecast-dev
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libpng-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri "$@")
 missing=()
 for p in "${packages[@]}"; do

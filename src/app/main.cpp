@@ -8,10 +8,10 @@
 #include <iostream>
 #include <memory>
 
-#include "app/GameSetup.h"
-#include "app/HeadlessHost.h"
-#include "app/HostOptions.h"
-#include "app/ScriptRunner.h"
+#include "app/commands/ScriptRunner.h"
+#include "app/hosts/GameSetup.h"
+#include "app/hosts/HeadlessHost.h"
+#include "app/hosts/HostOptions.h"
 #include "app/window/WindowRun.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/DesktopAndroidBridge.h"
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   engine.LoadScene(setup.startScene);
   if (WantsWindow(options, isatty(STDIN_FILENO))) {
     std::string whyNot;
-    const int code = RunWindow(engine, options, whyNot);
+    const int code = RunWindow(engine, options, setup.materials, whyNot);
     if (code >= 0) return code;
     if (!options.screenshotFile.empty()) {
       std::cerr << "vertigrade: cannot take a screenshot: " << EscapeForLog(whyNot) << "\n";

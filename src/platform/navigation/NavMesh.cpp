@@ -1,0 +1,328 @@
+// Tiled Recast build and Detour queries. The build follows Recast's own order (rasterise,
+// filter, compact, erode, regions, contours, polygons, detail); each failure is named.
+#include "platform/navigation/NavMesh.h"
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vg {
+
+struct NavMesh::Parts {
+  struct MeshFree {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+  };
+  struct QueryFree {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+  };
+  std::unique_ptr<dtNavMesh, MeshFree> mesh;
+  std::unique_ptr<dtNavMeshQuery, QueryFree> query;
+  dtQueryFilter filter;  // every polygon with a non-zero flag
+  // Scratch for one query at a time.
+  std::array<dtPolyRef, kMaxPathPolygons> path{};
+  std::array<float, 3 * kMaxCorners> straight{};
+};
+
+namespace {
+
+constexpr unsigned short kWalkableFlag = 1;
+constexpr int kMaxTileBits = 14;
+
+template <class T, void (*Free)(T*)>
+struct RecastFree {
+  void operator()(T* p) const { Free(p); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, RecastFree<rcHeightfield, rcFreeHeightField>>;
+using Compact = std::unique_ptr<rcCompactHeightfield, RecastFree<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using Contours = std::unique_ptr<rcContourSet, RecastFree<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, RecastFree<rcPolyMesh, rcFreePolyMesh>>;
+using PolyDetail = std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+int Log2Ceil(unsigned v) {
+  int bits = 0;
+  while ((1u << bits) < v) ++bits;
+  return bits;
+}
+
+// The Recast configuration shared by every tile, in cells.
+rcConfig TileConfig(const NavMeshSettings& s) {
+  rcConfig c{};
+  c.cs = s.cellSize;
+  c.ch = s.cellHeight;
+  c.walkableSlopeAngle = s.maxSlope;
+  c.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / c.ch));
+  c.walkableClimb = static_cast<int>(std::floor(s.agentClimb / c.ch));
+  c.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / c.cs));
+  c.maxEdgeLen = static_cast<int>(s.edgeMaxLength / c.cs);
+  c.maxSimplificationError = s.edgeMaxError;
+  c.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
+  c.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
+  c.maxVertsPerPoly = s.vertsPerPoly;
+  c.detailSampleDist = s.detailSampleDist < 0.9f ? 0 : c.cs * s.detailSampleDist;
+  c.detailSampleMaxError = c.ch * s.detailSampleMaxError;
+  c.tileSize = s.tileCells;
+  c.borderSize = c.walkableRadius + 3;  // tiles overlap so their edges meet
+  c.width = c.tileSize + 2 * c.borderSize;
+  c.height = c.tileSize + 2 * c.borderSize;
+  return c;
+}
+
+struct TileData {
+  unsigned char* data = nullptr;  // owned by the caller until the mesh takes it
+  int size = 0;
+  int polygons = 0;
+};
+
+// One tile from the triangles that reach into it; polygons 0 means an empty tile.
+bool BuildTile(rcContext& ctx, rcConfig cfg, const NavMeshGeometry& g, const std::vector<int>& tris, int tx, int tz,
+               const NavMeshSettings& s, TileData& out, std::string& error) {
+  auto fail = [&error](const char* why) {
+    error = why;
+    return false;
+  };
+  const float tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
+  cfg.bmin[0] += static_cast<float>(tx) * tileWidth - static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmin[2] += static_cast<float>(tz) * tileWidth - static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmax[0] = cfg.bmin[0] + static_cast<float>(cfg.width) * cfg.cs;
+  cfg.bmax[2] = cfg.bmin[2] + static_cast<float>(cfg.height) * cfg.cs;
+
+  std::vector<int> local;
+  local.reserve(tris.size() * 3);
+  for (int t : tris)
+    for (int k = 0; k < 3; ++k) local.push_back(g.indices()[static_cast<std::size_t>(t) * 3 + static_cast<std::size_t>(k)]);
+  const int ntris = static_cast<int>(tris.size());
+  const float* verts = g.vertices().data();
+  const int nverts = static_cast<int>(g.vertices().size() / 3);
+  std::vector<unsigned char> areas(tris.size(), 0);
+
+  Heightfield solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return fail("navigation: could not create a heightfield");
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, local.data(), ntris, areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts, nverts, local.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+    return fail("navigation: could not rasterise the triangles");
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  Compact chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+    return fail("navigation: could not compact the heightfield");
+  solid.reset();
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+      !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    return fail("navigation: could not build the regions");
+  Contours cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+    return fail("navigation: could not build the contours");
+  if (cset->nconts == 0) return true;
+  PolyMesh pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+    return fail("navigation: could not build the polygons");
+  PolyDetail dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    return fail("navigation: could not build the detail mesh");
+  if (pmesh->npolys == 0) return true;
+  if (pmesh->nverts >= 0xffff) return fail("navigation: a tile has too many vertices");
+  // Detour's default filter skips polygons whose flags are 0, even when finding the nearest.
+  for (int i = 0; i < pmesh->npolys; ++i)
+    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+  dtNavMeshCreateParams p{};
+  p.verts = pmesh->verts;
+  p.vertCount = pmesh->nverts;
+  p.polys = pmesh->polys;
+  p.polyAreas = pmesh->areas;
+  p.polyFlags = pmesh->flags;
+  p.polyCount = pmesh->npolys;
+  p.nvp = pmesh->nvp;
+  p.detailMeshes = dmesh->meshes;
+  p.detailVerts = dmesh->verts;
+  p.detailVertsCount = dmesh->nverts;
+  p.detailTris = dmesh->tris;
+  p.detailTriCount = dmesh->ntris;
+  // Every link goes to every tile: Detour keeps those that start inside it.
+  std::vector<float> linkVerts;
+  std::vector<float> linkRadii;
+  for (const NavMeshLink& l : g.links()) {
+    linkVerts.insert(linkVerts.end(), {l.from.x, l.from.y, l.from.z, l.to.x, l.to.y, l.to.z});
+    linkRadii.push_back(l.radius);
+  }
+  const std::vector<unsigned short> linkFlags(g.links().size(), kWalkableFlag);
+  const std::vector<unsigned char> linkAreas(g.links().size(), RC_WALKABLE_AREA);
+  const std::vector<unsigned char> linkDirs(g.links().size(), 0);  // one way
+  std::vector<unsigned int> linkIds(g.links().size());
+  for (std::size_t i = 0; i < linkIds.size(); ++i) linkIds[i] = static_cast<unsigned int>(i);
+  p.offMeshConVerts = linkVerts.data();
+  p.offMeshConRad = linkRadii.data();
+  p.offMeshConFlags = linkFlags.data();
+  p.offMeshConAreas = linkAreas.data();
+  p.offMeshConDir = linkDirs.data();
+  p.offMeshConUserID = linkIds.data();
+  p.offMeshConCount = static_cast<int>(g.links().size());
+  p.walkableHeight = s.agentHeight;
+  p.walkableRadius = s.agentRadius;
+  p.walkableClimb = s.agentClimb;
+  p.tileX = tx;
+  p.tileY = tz;
+  rcVcopy(p.bmin, pmesh->bmin);
+  rcVcopy(p.bmax, pmesh->bmax);
+  p.cs = cfg.cs;
+  p.ch = cfg.ch;
+  p.buildBvTree = true;
+  if (!dtCreateNavMeshData(&p, &out.data, &out.size)) return fail("navigation: could not create the tile data");
+  out.polygons = pmesh->npolys;
+  return true;
+}
+
+}  // namespace
+
+NavMesh::NavMesh() : parts_(std::make_unique<Parts>()) {}
+NavMesh::~NavMesh() = default;
+
+NavMeshBuild NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s) {
+  NavMeshBuild result;
+  if (g.empty()) {
+    result.error = "navigation: no triangles to build a mesh from";
+    return result;
+  }
+  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileCells < 16 || s.vertsPerPoly < 3 ||
+      s.vertsPerPoly > DT_VERTS_PER_POLYGON) {
+    result.error = "navigation: invalid build settings";
+    return result;
+  }
+  rcContext ctx(false);
+  rcConfig cfg = TileConfig(s);
+  rcCalcBounds(g.vertices().data(), static_cast<int>(g.vertices().size() / 3), cfg.bmin, cfg.bmax);
+  int gw = 0, gh = 0;
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
+  const int tilesX = (gw + cfg.tileSize - 1) / cfg.tileSize;
+  const int tilesZ = (gh + cfg.tileSize - 1) / cfg.tileSize;
+  const int tileBits = Log2Ceil(static_cast<unsigned>(tilesX * tilesZ));
+  if (tileBits > kMaxTileBits) {
+    result.error = "navigation: the area is too large for the tile size";
+    return result;
+  }
+  const int polyBits = 22 - tileBits;  // with 32-bit references this leaves 10 bits of salt
+
+  auto mesh = std::unique_ptr<NavMesh>(new NavMesh());
+  mesh->settings_ = s;
+  mesh->parts_->mesh.reset(dtAllocNavMesh());
+  mesh->parts_->query.reset(dtAllocNavMeshQuery());
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, cfg.bmin);
+  params.tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
+  params.tileHeight = params.tileWidth;
+  params.maxTiles = 1 << tileBits;
+  params.maxPolys = 1 << polyBits;
+  if (!mesh->parts_->mesh || !mesh->parts_->query || dtStatusFailed(mesh->parts_->mesh->init(&params))) {
+    result.error = "navigation: could not create the mesh";
+    return result;
+  }
+
+  // Each triangle goes to every tile its bounds (with the tile border) reach.
+  const float tileWidth = params.tileWidth;
+  const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+  std::vector<std::vector<int>> buckets(static_cast<std::size_t>(tilesX * tilesZ));
+  const std::vector<float>& v = g.vertices();
+  const std::vector<int>& idx = g.indices();
+  for (std::size_t t = 0; t < g.triangleCount(); ++t) {
+    float minX = v[static_cast<std::size_t>(idx[t * 3]) * 3], maxX = minX;
+    float minZ = v[static_cast<std::size_t>(idx[t * 3]) * 3 + 2], maxZ = minZ;
+    for (std::size_t k = 1; k < 3; ++k) {
+      const std::size_t i = static_cast<std::size_t>(idx[t * 3 + k]) * 3;
+      minX = std::min(minX, v[i]), maxX = std::max(maxX, v[i]);
+      minZ = std::min(minZ, v[i + 2]), maxZ = std::max(maxZ, v[i + 2]);
+    }
+    auto tile = [&](float w, float orig, int count) {
+      return std::clamp(static_cast<int>(std::floor((w - orig) / tileWidth)), 0, count - 1);
+    };
+    const int x0 = tile(minX - border, cfg.bmin[0], tilesX), x1 = tile(maxX + border, cfg.bmin[0], tilesX);
+    const int z0 = tile(minZ - border, cfg.bmin[2], tilesZ), z1 = tile(maxZ + border, cfg.bmin[2], tilesZ);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) buckets[static_cast<std::size_t>(z * tilesX + x)].push_back(static_cast<int>(t));
+  }
+
+  for (int z = 0; z < tilesZ; ++z) {
+    for (int x = 0; x < tilesX; ++x) {
+      const std::vector<int>& tris = buckets[static_cast<std::size_t>(z * tilesX + x)];
+      if (tris.empty()) continue;
+      TileData tile;
+      if (!BuildTile(ctx, cfg, g, tris, x, z, s, tile, result.error)) return result;
+      if (tile.polygons == 0) continue;
+      if (dtStatusFailed(mesh->parts_->mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(tile.data);
+        result.error = "navigation: could not add a tile";
+        return result;
+      }
+      mesh->polygons_ += tile.polygons;
+      ++mesh->tiles_;
+    }
+  }
+  if (mesh->polygons_ == 0) {
+    result.error = "navigation: no walkable surface (are the triangles wound inside out?)";
+    return result;
+  }
+  if (dtStatusFailed(mesh->parts_->query->init(mesh->parts_->mesh.get(), 2048))) {
+    result.error = "navigation: could not create the query";
+    return result;
+  }
+  result.mesh = std::move(mesh);
+  return result;
+}
+
+bool NavMesh::SamplePosition(Vector3 p, Vector3& onMesh) const {
+  dtPolyRef ref = 0;
+  const float centre[3] = {p.x, p.y, p.z};
+  const float ext[3] = {settings_.searchExtents.x, settings_.searchExtents.y, settings_.searchExtents.z};
+  float nearest[3];
+  // Success with reference 0 means nothing lay within the extents.
+  if (dtStatusFailed(parts_->query->findNearestPoly(centre, ext, &parts_->filter, &ref, nearest)) || ref == 0)
+    return false;
+  onMesh = {nearest[0], nearest[1], nearest[2]};
+  return true;
+}
+
+PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
+  corners.clear();
+  dtNavMeshQuery& q = *parts_->query;
+  const float ext[3] = {settings_.searchExtents.x, settings_.searchExtents.y, settings_.searchExtents.z};
+  const float a[3] = {from.x, from.y, from.z};
+  const float b[3] = {to.x, to.y, to.z};
+  dtPolyRef startRef = 0, endRef = 0;
+  float start[3], end[3];
+  if (dtStatusFailed(q.findNearestPoly(a, ext, &parts_->filter, &startRef, start)) || startRef == 0)
+    return PathStatus::None;
+  if (dtStatusFailed(q.findNearestPoly(b, ext, &parts_->filter, &endRef, end)) || endRef == 0)
+    return PathStatus::None;
+  int count = 0;
+  const dtStatus found = q.findPath(startRef, endRef, start, end, &parts_->filter, parts_->path.data(), &count,
+                                    kMaxPathPolygons);
+  if (dtStatusFailed(found) || count == 0) return PathStatus::None;
+  // A partial path ends on the polygon nearest the goal: aim at that polygon's nearest point.
+  const bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT) || dtStatusDetail(found, DT_OUT_OF_NODES) ||
+                       parts_->path[static_cast<std::size_t>(count - 1)] != endRef;
+  if (partial) {
+    float clamped[3];
+    if (dtStatusFailed(q.closestPointOnPoly(parts_->path[static_cast<std::size_t>(count - 1)], end, clamped, nullptr)))
+      return PathStatus::None;
+    dtVcopy(end, clamped);
+  }
+  int straightCount = 0;
+  if (dtStatusFailed(q.findStraightPath(start, end, parts_->path.data(), count, parts_->straight.data(), nullptr,
+                                        nullptr, &straightCount, kMaxCorners)))
+    return PathStatus::None;
+  for (int i = 0; i < straightCount; ++i) {
+    const float* c = &parts_->straight[static_cast<std::size_t>(i) * 3];
+    corners.push_back({c[0], c[1], c[2]});
+  }
+  return partial ? PathStatus::Partial : PathStatus::Complete;
+}
+
+}  // namespace vg

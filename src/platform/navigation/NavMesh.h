@@ -1,0 +1,99 @@
+// A navigation mesh on Recast/Detour: built once from the triangles a scene hands it, then
+// asked for paths. Large areas are cut into tiles, so a long track builds in small pieces
+// and never reaches Detour's per-tile vertex limit.
+//
+//     NavMeshGeometry g;
+//     g.AddBox(deck.center, deck.rotation, deck.size);
+//     NavMeshBuild built = NavMesh::Build(g, NavMeshSettings{});
+//     if (!built.mesh) log.Error(built.error);
+//     std::vector<Vector3> corners;
+//     built.mesh->FindPath(from, to, corners);  // corners[0] is `from` on the mesh
+//
+// Queries are deterministic (same mesh and points, same corners) and allocate nothing once
+// the caller's corner list has its capacity. They share one scratch query, so a mesh is
+// used from one thread at a time, as the engine's main thread does.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Vector3.h"
+#include "platform/navigation/NavMeshGeometry.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace vg {
+
+// Build parameters in metres and degrees; the defaults are Recast's usual ones, with the
+// agent of the opponents' navigator (radius 1, height 1).
+struct NavMeshSettings {
+  float cellSize = 0.3f;      // horizontal voxel size
+  float cellHeight = 0.2f;    // vertical voxel size
+  float agentHeight = 1.0f;   // clearance needed under anything above
+  float agentRadius = 1.0f;   // the mesh keeps this far from every edge
+  float agentClimb = 0.9f;    // step height the agent walks over
+  float maxSlope = 45.0f;     // steepest walkable surface
+  float regionMinSize = 8;    // cells per side of the smallest island kept
+  float regionMergeSize = 20;
+  float edgeMaxLength = 12;
+  float edgeMaxError = 1.3f;
+  int vertsPerPoly = 6;
+  float detailSampleDist = 6;  // in cells
+  float detailSampleMaxError = 1;
+  int tileCells = 256;         // cells per tile side
+  // How far from a query point the mesh is searched for it (half extents).
+  Vector3 searchExtents{2, 4, 2};
+};
+
+enum class PathStatus {
+  None,      // no path: a point lies off the mesh, or the mesh is empty
+  Partial,   // the goal cannot be reached: the path ends as near to it as the mesh allows
+  Complete,
+};
+
+class NavMesh;
+
+struct NavMeshBuild {
+  std::shared_ptr<const NavMesh> mesh;  // null when the build failed
+  std::string error;
+};
+
+class NavMesh {
+ public:
+  static constexpr int kMaxPathPolygons = 512;
+  static constexpr int kMaxCorners = 64;
+
+  // Fails (with the reason) on empty geometry, on geometry with no walkable surface (for
+  // instance triangles wound inside out) and on a library failure.
+  static NavMeshBuild Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings);
+
+  ~NavMesh();
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // The corners of the shortest path from `from` to `to` (both moved onto the mesh), the
+  // first being the start. A goal that cannot be reached gives the path to the nearest
+  // point that can (Partial). `corners` is cleared first and gets the first kMaxCorners
+  // corners of a longer path (an agent steers by the first few).
+  PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+  // The nearest point on the mesh within the search extents, or false.
+  bool SamplePosition(Vector3 p, Vector3& onMesh) const;
+
+  int polygonCount() const { return polygons_; }
+  int tileCount() const { return tiles_; }
+  const NavMeshSettings& settings() const { return settings_; }
+
+ private:
+  struct Parts;
+  NavMesh();
+  std::unique_ptr<Parts> parts_;
+  NavMeshSettings settings_;
+  int polygons_ = 0;
+  int tiles_ = 0;
+};
+
+}  // namespace vg

@@ -1,0 +1,94 @@
+// Planning from the agent's own position, and the desired velocity read off the path.
+#include "platform/navigation/NavMeshAgent.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/navigation/NavigationModule.h"
+
+namespace vg {
+namespace {
+// Corners this close to the start are the start itself.
+constexpr float kCornerEpsilon = 0.01f;
+}  // namespace
+
+NavMeshAgent::NavMeshAgent() { corners_.reserve(NavMesh::kMaxCorners); }
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+  Vector3 onMesh;
+  if (!module_ || !module_->SamplePosition(target, onMesh)) return false;
+  destination_ = onMesh;
+  hasDestination_ = true;
+  plannedStep_ = -1;
+  return true;
+}
+
+void NavMeshAgent::ResetPath() {
+  hasDestination_ = false;
+  plannedStep_ = -1;
+}
+
+void NavMeshAgent::PlanIfStale() const {
+  const std::int64_t step = module_ ? module_->step() : 0;
+  if (plannedStep_ == step) return;
+  plannedStep_ = step;
+  desired_ = steering_ = Vector3::zero();
+  if (!module_ || !hasDestination_) {
+    corners_.clear();
+    status_ = PathStatus::None;
+    return;
+  }
+  status_ = module_->FindPath(gameObject().position(), destination_, corners_);
+  if (corners_.empty()) return;
+  std::size_t next = 1;
+  while (next < corners_.size() && (corners_[next] - corners_[0]).magnitude() <= kCornerEpsilon) ++next;
+  if (next >= corners_.size()) {
+    steering_ = corners_.back();
+    return;  // already there
+  }
+  steering_ = corners_[next];
+  const Vector3 toCorner = steering_ - corners_[0];
+  float scale = 1;
+  if (next + 1 == corners_.size() && radius > 0)
+    scale = std::min(1.0f, toCorner.magnitude() / (2 * radius));  // arriving
+  desired_ = toCorner.normalized() * (speed * scale);
+}
+
+Vector3 NavMeshAgent::desiredVelocity() const {
+  PlanIfStale();
+  return desired_;
+}
+
+Vector3 NavMeshAgent::steeringTarget() const {
+  PlanIfStale();
+  return steering_;
+}
+
+bool NavMeshAgent::hasPath() const {
+  PlanIfStale();
+  return corners_.size() >= 2;
+}
+
+PathStatus NavMeshAgent::pathStatus() const {
+  PlanIfStale();
+  return status_;
+}
+
+float NavMeshAgent::remainingDistance() const {
+  PlanIfStale();
+  float d = 0;
+  for (std::size_t i = 1; i < corners_.size(); ++i) d += (corners_[i] - corners_[i - 1]).magnitude();
+  return d;
+}
+
+const std::vector<Vector3>& NavMeshAgent::corners() const {
+  PlanIfStale();
+  return corners_;
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+  Vector3 onMesh;
+  return module_ && module_->SamplePosition(gameObject().position(), onMesh);
+}
+
+}  // namespace vg

@@ -1,0 +1,24 @@
+// Queries against the scene's mesh; agents learn their module when they are attached.
+#include "platform/navigation/NavigationModule.h"
+
+#include "platform/navigation/NavMeshAgent.h"
+
+namespace vg {
+
+PathStatus NavigationModule::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
+  if (!mesh_) {
+    corners.clear();
+    return PathStatus::None;
+  }
+  return mesh_->FindPath(from, to, corners);
+}
+
+bool NavigationModule::SamplePosition(Vector3 p, Vector3& onMesh) const {
+  return mesh_ && mesh_->SamplePosition(p, onMesh);
+}
+
+void NavigationModule::OnComponentAttached(Component& c) {
+  if (auto* agent = dynamic_cast<NavMeshAgent*>(&c)) agent->module_ = this;
+}
+
+}  // namespace vg

@@ -1,0 +1,120 @@
+// The navigation mesh from boxes: paths round an inner corner keep the agent's radius from
+// the edges, an unreachable goal gives a partial path, links carry a path over a gap, and
+// geometry with nothing to walk on (inside-out triangles, walls only) is refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/navigation/NavMesh.h"
+
+namespace vg {
+namespace {
+
+// Two 10 m wide decks, tops at y 5, meeting in an L: along +z from (0, 0) to (0, 60), then
+// along +x to (60, 60).
+NavMeshGeometry LShape() {
+  NavMeshGeometry g;
+  g.AddBox({0, 4.5f, 30}, Quaternion::identity(), {10, 1, 70});
+  g.AddBox({30, 4.5f, 60}, Quaternion::identity(), {60, 1, 10});
+  return g;
+}
+
+std::shared_ptr<const NavMesh> Build(const NavMeshGeometry& g) {
+  NavMeshBuild b = NavMesh::Build(g, NavMeshSettings{});
+  EXPECT_TRUE(b.mesh) << b.error;
+  return b.mesh;
+}
+
+TEST(NavMeshTest, PathRoundAnInnerCornerKeepsTheRadiusFromTheEdges) {
+  auto mesh = Build(LShape());
+  ASSERT_TRUE(mesh);
+  EXPECT_GT(mesh->polygonCount(), 0);
+  std::vector<Vector3> corners;
+  ASSERT_EQ(mesh->FindPath({0, 6, 5}, {55, 6, 60}, corners), PathStatus::Complete);
+  ASSERT_GE(corners.size(), 3u);
+  EXPECT_NEAR(corners.front().x, 0, 0.01f);
+  EXPECT_NEAR(corners.front().z, 5, 0.01f);
+  EXPECT_NEAR(corners.back().x, 55, 0.01f);
+  EXPECT_NEAR(corners.back().z, 60, 0.01f);
+  for (const Vector3& c : corners) EXPECT_NEAR(c.y, 5, 0.25f);  // on the deck tops
+  // The inner corner of the L is (5, 55): the path turns round it no closer than the
+  // radius, less a cell of rounding.
+  for (std::size_t i = 1; i + 1 < corners.size(); ++i)
+    EXPECT_GE(std::hypot(corners[i].x - 5, corners[i].z - 55), 1.0f - 0.31f) << i;
+}
+
+TEST(NavMeshTest, UnreachableGoalGivesAPartialPathToTheNearestPoint) {
+  NavMeshGeometry g;
+  g.AddBox({0, 4.5f, 0}, Quaternion::identity(), {10, 1, 20});
+  g.AddBox({0, 4.5f, 40}, Quaternion::identity(), {10, 1, 20});  // 20 m of air between them
+  auto mesh = Build(g);
+  ASSERT_TRUE(mesh);
+  std::vector<Vector3> corners;
+  ASSERT_EQ(mesh->FindPath({0, 6, -5}, {0, 6, 45}, corners), PathStatus::Partial);
+  ASSERT_FALSE(corners.empty());
+  EXPECT_GT(corners.back().z, 7.0f);  // as far as the first deck reaches
+  EXPECT_LT(corners.back().z, 10.0f);
+
+  // A link over the air joins them.
+  g.AddLink({{0, 5, 7}, {0, 5, 33}, 2});
+  auto linked = Build(g);
+  ASSERT_TRUE(linked);
+  ASSERT_EQ(linked->FindPath({0, 6, -5}, {0, 6, 45}, corners), PathStatus::Complete);
+  EXPECT_NEAR(corners.back().z, 45, 0.01f);
+}
+
+TEST(NavMeshTest, PointsOffTheMeshFindNoPath) {
+  auto mesh = Build(LShape());
+  ASSERT_TRUE(mesh);
+  std::vector<Vector3> corners{{1, 2, 3}};
+  const struct {
+    Vector3 from, to;
+  } cases[] = {
+      {{0, 6, 5}, {200, 6, 200}},  // goal far off
+      {{200, 6, 200}, {0, 6, 5}},  // start far off
+      {{0, 20, 5}, {55, 6, 60}},   // start high above the deck
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(mesh->FindPath(c.from, c.to, corners), PathStatus::None);
+    EXPECT_TRUE(corners.empty());
+  }
+  Vector3 onMesh;
+  EXPECT_FALSE(mesh->SamplePosition({200, 6, 200}, onMesh));
+  ASSERT_TRUE(mesh->SamplePosition({0, 6, 5}, onMesh));  // 1 m above the deck is found
+  EXPECT_NEAR(onMesh.y, 5, 0.25f);
+}
+
+TEST(NavMeshTest, GeometryWithNothingToWalkOnIsRefused) {
+  NavMeshGeometry insideOut;  // a floor whose triangles face down
+  insideOut.AddTriangle({-10, 0, -10}, {10, 0, -10}, {10, 0, 10});
+  insideOut.AddTriangle({-10, 0, -10}, {10, 0, 10}, {-10, 0, 10});
+  NavMeshGeometry narrow;  // a deck narrower than the agent's clearance on both sides
+  narrow.AddBox({0, 0, 0}, Quaternion::identity(), {2, 1, 50});
+  const NavMeshGeometry nothing;
+  for (const NavMeshGeometry& g : {insideOut, narrow, nothing}) {
+    NavMeshBuild b = NavMesh::Build(g, NavMeshSettings{});
+    EXPECT_FALSE(b.mesh);
+    EXPECT_FALSE(b.error.empty());
+  }
+}
+
+TEST(NavMeshTest, RotatedBoxesFaceOutwardsAndLongAreasBuildInTiles) {
+  // A 600 m deck turned 30 degrees: well past one tile, and every face wound outwards.
+  NavMeshGeometry g;
+  const Quaternion r = Quaternion::Euler(0, 30, 0);
+  g.AddBox({0, 0, 0}, r, {12, 1, 600});
+  auto mesh = Build(g);
+  ASSERT_TRUE(mesh);
+  EXPECT_GT(mesh->tileCount(), 1);
+  std::vector<Vector3> corners;
+  const Vector3 a = r * Vector3{0, 1, -290}, b = r * Vector3{0, 1, 290};
+  ASSERT_EQ(mesh->FindPath(a, b, corners), PathStatus::Complete);
+  float length = 0;
+  for (std::size_t i = 1; i < corners.size(); ++i) length += (corners[i] - corners[i - 1]).magnitude();
+  EXPECT_NEAR(length, 580, 2);  // straight down the deck, across the tile seams
+}
+
+}  // namespace
+}  // namespace vg
