@@ -5,6 +5,9 @@
 
 #include "level/AutoDrive.h"
 #include "level/FallCatcher.h"
+#include "level/BestRunPanel.h"
+#include "level/GhostCar.h"
+#include "level/GhostRecorder.h"
 #include "level/BackController.h"
 #include "level/CheckPoint.h"
 #include "level/CheckPointController.h"
@@ -305,6 +308,20 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
   // Free drive has no checkpoints: its spawn point is where a reset puts the car. A level
   // run moves the reset point to its start marker when the car spawns.
   chain.resetPoint = freeSpawn;
+  // The best run: recorded every counted step, kept by the results screen when it sets a new
+  // best, and replayed as a see-through car on the next run of the level.
+  GhostRecorder& recorder = controllers.AddComponent<GhostRecorder>();
+  if (BestRunPanel* best = hud.gameOverMenu->GetComponent<BestRunPanel>()) {
+    best->environment = environment;
+    best->recorder = recorder;
+  }
+  GameObject& ghost = e.CreateObject("Ghost");
+  GhostCar& ghostCar = ghost.AddComponent<GhostCar>();
+  ghostCar.environment = environment;
+  GameObject& ghostBody = e.CreateObject("GhostBody", &ghost);
+  ghostBody.AddComponent<Renderer>().material = GhostCar::kMaterial;
+  ghostCar.body = ghostBody;
+
   // The world the car must stay in: the ground and every deck of the environment.
   FallCatcher& catcher = controllers.AddComponent<FallCatcher>();
   catcher.Enclose({{0, tracks->groundHeight - 0.5f, 0}, Quaternion::identity(), {tracks->groundSize[0], 1, tracks->groundSize[1]}});
