@@ -16,7 +16,6 @@ class RaceEntrant : public Component {
   // level's laps.
   std::int32_t currentLap = 1;
   bool inBrakeZone = false;
-  float maximumSpeedInBrakeZone = 0;
   float startTime = 0;
   float endTime = 0;
   // Passed the direction checker since its last counted crossing, as the player must.
