@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Expectation.h"
-#include "app/GameSetup.h"
-#include "app/HeadlessHost.h"
+#include "app/commands/Expectation.h"
+#include "app/hosts/GameSetup.h"
+#include "app/hosts/HeadlessHost.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "app/GameSetup.h"
-#include "app/HeadlessHost.h"
+#include "app/hosts/GameSetup.h"
+#include "app/hosts/HeadlessHost.h"
 #include "level/AutoDrive.h"
 #include "level/AutoDriver.h"
 #include "platform/engine/Engine.h"

@@ -17,8 +17,8 @@ const TrackContent& LongestTrack() {
   static const TrackContent* longest = [] {
     const TrackContent* best = nullptr;
     float length = -1;
-    for (const EnvironmentTracksContent& env : test::AuthoredContent().tracks.environments)
-      for (const LevelTrackContent& level : env.levels)
+    for (const EnvironmentDefinition& env : test::AuthoredContent().environments)
+      for (const LevelDefinition& level : env.levels)
         if (const float l = BuildTrackLayout(level.track).length; l > length) length = l, best = &level.track;
     return best;
   }();

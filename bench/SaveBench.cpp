@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "menus/scene/StoresBuilder.h"
 #include "platform/engine/Engine.h"
 #include "profile/PlayerDataController.h"
 #include "profile/ProfileCodec.h"
+#include "scenes/ui/StoresBuilder.h"
 #include "support/AuthoredContent.h"
 
 namespace vg {

@@ -1,17 +1,24 @@
 # Fails when a source folder includes a folder it must not. The engine layer (platform) sits
 # below everything; the authored data (content) and the profile above it; the services
-# above the profile; the menus, the level and the world over the services, side by side:
-# menus never include level or world and neither of those includes menus; services include
-# no screen. Hosts (app) may include everything. A new folder under src/ fails until it
-# gets its rule here.
+# above the profile; the menus and the level over the services, side by side: menus never
+# include level and level never includes menus; the world sits on the level (world may
+# include level, never the other way); services include no screen. Scene assembly (scenes)
+# puts menus, level and world together, and only the hosts (app) include it. A new folder
+# under src/ fails until it gets its rule here.
 set(allowed_platform platform)
 set(allowed_content platform content)
 set(allowed_profile platform content profile)
 set(allowed_services platform content profile services)
 set(allowed_menus platform content profile services menus)
-set(allowed_level platform content profile services level world)
-set(allowed_world platform content profile services world level)
-set(allowed_app platform content profile services menus level world app)
+set(allowed_level platform content profile services level)
+set(allowed_world platform content profile services level world)
+set(allowed_scenes platform content profile services menus level world scenes)
+set(allowed_app platform content profile services menus level world scenes app)
+# Rules inside a folder: refused_<subfolder> lists include prefixes that the files under
+# src/<subfolder> must not use. Navigation plans from where objects stand, on triangles the
+# scene hands it: it never reaches into physics or the cars.
+set(refused_platform/navigation platform/physics/ platform/vehicle/)
+set(subfolder_rules platform/navigation)
 
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${ROOT}/src ${ROOT}/src/*)
 set(bad "")
@@ -36,13 +43,18 @@ foreach(folder ${folders})
     endforeach()
   endforeach()
 endforeach()
-# Navigation plans from where objects stand: it never reaches into physics or the cars.
-file(GLOB_RECURSE navigation_sources ${ROOT}/src/platform/navigation/*.h ${ROOT}/src/platform/navigation/*.cpp)
-foreach(f ${navigation_sources})
-  file(STRINGS ${f} lines REGEX "#[ \t]*include[ \t]*\"platform/(physics|vehicle)/")
-  foreach(line ${lines})
-    file(RELATIVE_PATH rel ${ROOT} ${f})
-    list(APPEND bad "${rel}: src/platform/navigation must not include physics or vehicle code (${line})")
+foreach(sub ${subfolder_rules})
+  file(GLOB_RECURSE files ${ROOT}/src/${sub}/*.h ${ROOT}/src/${sub}/*.cpp)
+  foreach(f ${files})
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+      foreach(prefix ${refused_${sub}})
+        if(line MATCHES "\"${prefix}")
+          file(RELATIVE_PATH rel ${ROOT} ${f})
+          list(APPEND bad "${rel}: src/${sub} must not include ${prefix} (${line})")
+        endif()
+      endforeach()
+    endforeach()
   endforeach()
 endforeach()
 # Bullet stays behind the physics module's interface: outside it no file includes Bullet or
@@ -65,7 +77,11 @@ foreach(f ${all_sources})
   endif()
 endforeach()
 if(bad)
-  string(REPLACE ";" "\n" report "${bad}")
-  message(FATAL_ERROR "layering broken:\n${report}")
+  # One plain line per fault (an error message would be re-wrapped).
+  foreach(line ${bad})
+    message(NOTICE "${line}")
+  endforeach()
+  list(LENGTH bad count)
+  message(FATAL_ERROR "layering broken (${count} faults above)")
 endif()
 message(STATUS "layering ok")

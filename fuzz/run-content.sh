@@ -8,10 +8,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/fuzz/common.sh"
 corpus=${VG_FUZZ_CORPUS:-$root/fuzz/corpus-content}
 mkdir -p "$corpus"
-fuzz_build content_fuzz "$root"/src/content/*.cpp "$root"/src/platform/engine/Log.cpp \
+cmake -DDIR="$root/content" -DOUT="$out/DefaultContent.cpp" -P "$root/cmake/embed.cmake"
+fuzz_build content_fuzz "$root"/src/content/*.cpp "$out/DefaultContent.cpp" "$root"/src/platform/engine/Log.cpp \
   "$root"/src/platform/engine/Layers.cpp "$root"/src/services/AdSettings.cpp \
   "$root"/src/platform/ads/StandInAdSettings.cpp "$root/fuzz/ContentFuzz.cpp"
+# Seeds: game.json as authored (its environment files are the built-in ones) and the whole
+# content as one document, so that mutations reach the levels and tracks too.
 cp -n "$root/content/game.json" "$corpus/" 2>/dev/null || true
+[ -e "$corpus/content-inline.json" ] || cmake -DDIR="$root/content" -DOUT="$corpus/content-inline.json" -P "$root/cmake/inline-content.cmake"
 # The seed is about 30 KB; the 64 KB input limit leaves room to grow it, well under the
 # loader's own size limit.
 fuzz_run content_fuzz "$root/fuzz/content.dict" "$corpus" "$@"

@@ -8,10 +8,10 @@
 #include <iostream>
 #include <memory>
 
-#include "app/GameSetup.h"
-#include "app/HeadlessHost.h"
-#include "app/HostOptions.h"
-#include "app/ScriptRunner.h"
+#include "app/commands/ScriptRunner.h"
+#include "app/hosts/GameSetup.h"
+#include "app/hosts/HeadlessHost.h"
+#include "app/hosts/HostOptions.h"
 #include "app/window/WindowRun.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/DesktopAndroidBridge.h"

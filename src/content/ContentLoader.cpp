@@ -1,22 +1,28 @@
-// The content loader: one reader per section, all reporting into one error list.
+// The content loader: one reader per section of game.json and one per environment file, all
+// reporting into one error list.
 #include "content/ContentLoader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 
 #include "content/BoundedJson.h"
+#include "content/BuiltInContent.h"
 #include "content/ContentNode.h"
-#include "content/TrackReader.h"
+#include "content/EnvironmentReader.h"
 #include "content/TrackValidator.h"
 #include "content/VehicleContent.h"
 #include "platform/engine/Log.h"
+#include "platform/vehicle/CarTuning.h"
 
 namespace vg {
 namespace {
 
 constexpr std::int64_t kMaxPrice = std::numeric_limits<std::int32_t>::max();
-constexpr float kMaxStat = 100000.0f;
+constexpr float kMaxStat = tuning::kMaxStat;
 
 void ReadProfile(const ContentNode& n, ProfileContent& p) {
   p.PlayerGold = n["PlayerGold"].Int(0, kMaxPrice);
@@ -96,30 +102,6 @@ void ReadGarage(const ContentNode& n, GarageContent& g) {
   g.MAX_N2O = n["MAX_N2O"].Float(0.001f, kMaxStat);
 }
 
-void ReadLevels(const ContentNode& n, std::vector<EnvironmentLevelsContent>& out) {
-  std::int32_t expectedEnvironment = 1;
-  for (const ContentNode& e : n.Elements(1, 1000)) {
-    EnvironmentLevelsContent env;
-    env.environment = e["environment"].Int(1, 1000);
-    if (e["environment"].exists() && env.environment != expectedEnvironment)
-      e["environment"].Fail("expected " + std::to_string(expectedEnvironment) +
-                            " (environments are numbered in order from 1)");
-    ++expectedEnvironment;
-    std::int32_t expected = 1;
-    for (const ContentNode& l : e["levels"].Elements(1, 1000)) {
-      LevelContent level;
-      level.number = l["number"].Int(1, 1000);
-      if (l["number"].exists() && level.number != expected)
-        l["number"].Fail("expected " + std::to_string(expected) + " (levels are numbered in order from 1)");
-      ++expected;
-      level.time = l["time"].Float(0.001f, 100000.0f);
-      level.isTimedMission = l["isTimedMission"].Bool();
-      env.levels.push_back(level);
-    }
-    out.push_back(std::move(env));
-  }
-}
-
 void ReadAds(const ContentNode& n, nlohmann::json& ads) {
   if (!n.exists()) return;
   if (!n.raw()->is_object()) {
@@ -159,16 +141,124 @@ void ReadLayers(const ContentNode& n, Layers& layers) {
   layers = read;
 }
 
+// A name that game.json gives a file: relative to game.json's folder and inside it, so
+// content cannot reach files elsewhere on the machine.
+bool IsContentFileName(const std::string& name) {
+  if (name.empty() || name.size() > 256 || name.front() == '/') return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    const std::string_view part(name.data() + start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    for (char ch : part)
+      if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.' && ch != '_' && ch != '-') return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// The parsed environment files, kept while their nodes are read and validated.
+struct EnvironmentSources {
+  std::vector<std::unique_ptr<nlohmann::json>> documents;
+  std::vector<ContentNode> nodes;  // environment n's top is entry n - 1
+};
+
+// "environments": each entry names an environment file, or is the environment written in place.
+void ReadEnvironments(const ContentNode& n, const ContentFileReader& read, std::vector<std::string>& errors,
+                      EnvironmentSources& sources, std::vector<EnvironmentDefinition>& out) {
+  std::size_t bytes = 0;
+  // An environment that cannot be read keeps its place, so the ones after it keep their numbers.
+  const auto unread = [&](const ContentNode& entry) {
+    sources.nodes.push_back(ContentNode(nullptr, entry.path(), errors));
+    out.emplace_back();
+  };
+  for (const ContentNode& entry : n.Elements(1, kMaxEnvironments)) {
+    ContentNode top = entry;
+    if (entry.raw()->is_string()) {
+      const std::string name = entry.String(256);
+      if (name.empty()) {
+        unread(entry);
+        continue;
+      }
+      if (!IsContentFileName(name)) {
+        entry.Fail("expected a file name relative to game.json, inside its folder (letters, digits, '.', '_', '-', "
+                   "folders joined by '/'), found " + nlohmann::json(name).dump());
+        unread(entry);
+        continue;
+      }
+      ContentFileText file = read(name);
+      if (!file.text) {
+        entry.Fail(file.error);
+        unread(entry);
+        continue;
+      }
+      bytes += file.text->size();
+      if (bytes > kMaxContentTotalBytes) {
+        entry.Fail("the content files together are larger than " + std::to_string(kMaxContentTotalBytes) + " bytes");
+        return;
+      }
+      BoundedJson parsed = ParseBoundedJson(*file.text, kMaxContentDepth);
+      if (!parsed.error.empty()) {
+        errors.push_back(name + ": " + parsed.error);
+        unread(entry);
+        continue;
+      }
+      sources.documents.push_back(std::make_unique<nlohmann::json>(std::move(parsed.value)));
+      top = ContentNode(sources.documents.back().get(), "", errors, name);
+    }
+    EnvironmentDefinition env = ReadEnvironment(top);
+    const std::int32_t expected = static_cast<std::int32_t>(out.size()) + 1;
+    if (top.Find("environment").exists() && top.raw()->is_object() && env.environment != expected &&
+        top["environment"].raw()->is_number_integer())
+      top["environment"].Fail("expected " + std::to_string(expected) + " (environments are numbered in order from 1)");
+    sources.nodes.push_back(top);
+    out.push_back(std::move(env));
+  }
+}
+
 // Rules between sections.
 void CrossCheck(const ContentNode& root, const GameContent& c) {
-  if (!c.levels.empty() && !c.profile.envioronmentList.empty() &&
-      c.levels.size() != c.profile.envioronmentList.size())
-    root["levels"].Fail("expected one entry per environment of profile.envioronmentList (" +
-                        std::to_string(c.profile.envioronmentList.size()) + "), found " +
-                        std::to_string(c.levels.size()));
+  if (!c.environments.empty() && !c.profile.envioronmentList.empty() &&
+      c.environments.size() != c.profile.envioronmentList.size())
+    root["environments"].Fail("expected one entry per environment of profile.envioronmentList (" +
+                              std::to_string(c.profile.envioronmentList.size()) + "), found " +
+                              std::to_string(c.environments.size()));
   if (!c.vehicles.empty() && !c.profile.CarsList.empty() && c.vehicles.size() != c.profile.CarsList.size())
     root["vehicles"].Fail("expected one car template per car of profile.CarsList (" +
                           std::to_string(c.profile.CarsList.size()) + "), found " + std::to_string(c.vehicles.size()));
+}
+
+// A content file's text, refused when it is not a regular file or too large.
+ContentFileText ReadContentText(const std::string& path) {
+  // Checked before opening: a directory would read as empty text, and a pipe could block for ever.
+  using std::filesystem::file_type;
+  std::error_code ec;
+  const file_type type = std::filesystem::status(path, ec).type();
+  if (type == file_type::directory) return {std::nullopt, path + " is a directory, not a file"};
+  if (type != file_type::regular && type != file_type::not_found && type != file_type::none)
+    return {std::nullopt, path + " is not a regular file"};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {std::nullopt, "cannot read " + path};
+  std::string text;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxContentBytes)
+      return {std::nullopt, path + " is larger than " + std::to_string(kMaxContentBytes) + " bytes"};
+  }
+  return {std::move(text), {}};
+}
+
+std::string_view BuiltInFile(std::string_view name) {
+  for (const BuiltInContentFile& f : BuiltInContentFiles())
+    if (f.name == name) return f.text;
+  return {};
+}
+
+ContentFileText ReadBuiltIn(const std::string& name) {
+  for (const BuiltInContentFile& f : BuiltInContentFiles())
+    if (f.name == name) return {std::string(f.text), {}};
+  return {std::nullopt, "the built-in content has no file " + name};
 }
 
 }  // namespace
@@ -180,7 +270,23 @@ std::string ContentResult::Message() const {
   return m;
 }
 
-ContentResult LoadContent(std::string_view text) {
+std::string_view DefaultContentJson() {
+  static const std::string document = [] {
+    nlohmann::json doc = nlohmann::json::parse(BuiltInFile("game.json"));
+    for (nlohmann::json& entry : doc["environments"])
+      if (entry.is_string())
+        if (const std::string_view text = BuiltInFile(entry.get<std::string>()); !text.empty())
+          entry = nlohmann::json::parse(text);
+    return doc.dump(2);
+  }();
+  return document;
+}
+
+ContentResult LoadBuiltInContent() { return LoadContent(BuiltInFile("game.json"), ReadBuiltIn); }
+
+ContentResult LoadContent(std::string_view text) { return LoadContent(text, ReadBuiltIn); }
+
+ContentResult LoadContent(std::string_view text, const ContentFileReader& read) {
   ContentResult result;
   if (text.size() > kMaxContentBytes) {
     result.errors.push_back("(top): the content is larger than " + std::to_string(kMaxContentBytes) + " bytes");
@@ -206,35 +312,22 @@ ContentResult LoadContent(std::string_view text) {
   ReadLinks(root["links"], content.links);
   ReadRewards(root["rewards"], content.rewards);
   ReadGarage(root["garage"], content.garage);
-  ReadLevels(root["levels"], content.levels);
+  EnvironmentSources environments;
+  ReadEnvironments(root["environments"], read, result.errors, environments, content.environments);
   ReadVehicles(root["vehicles"], content.vehicles);
   ReadAds(root.Optional("ads"), content.ads);
   if (const ContentNode layers = root.Optional("layers"); layers.exists()) ReadLayers(layers, content.layers);
-  if (const ContentNode tracks = root.Optional("tracks"); tracks.exists()) ReadTracks(tracks, content.tracks);
   CrossCheck(root, content);
-  ValidateTracks(root, content);
+  ValidateTracks(environments.nodes, content);
   if (result.errors.empty()) result.content = std::move(content);
   return result;
 }
 
 ContentResult LoadContentFile(const std::string& path) {
-  // Checked before opening: a directory would read as empty text, and a pipe could block for ever.
-  using std::filesystem::file_type;
-  std::error_code ec;
-  const file_type type = std::filesystem::status(path, ec).type();
-  if (type == file_type::directory) return {std::nullopt, {"(file): " + path + " is a directory, not a file"}};
-  if (type != file_type::regular && type != file_type::not_found && type != file_type::none)
-    return {std::nullopt, {"(file): " + path + " is not a regular file"}};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, {"(file): cannot read " + path}};
-  std::string text;
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxContentBytes)
-      return {std::nullopt, {"(file): " + path + " is larger than " + std::to_string(kMaxContentBytes) + " bytes"}};
-  }
-  return LoadContent(text);
+  ContentFileText main = ReadContentText(path);
+  if (!main.text) return {std::nullopt, {"(file): " + main.error}};
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return LoadContent(*main.text, [&folder](const std::string& name) { return ReadContentText((folder / name).string()); });
 }
 
 }  // namespace vg

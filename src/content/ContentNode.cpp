@@ -16,7 +16,8 @@ std::string Show(const nlohmann::json& v) {
 }  // namespace
 
 void ContentNode::Fail(std::string_view what) const {
-  errors_->push_back((path_.empty() ? std::string("(top)") : path_) + ": " + std::string(what));
+  errors_->push_back((file_.empty() ? std::string() : file_ + ": ") + (path_.empty() ? std::string("(top)") : path_) +
+                     ": " + std::string(what));
 }
 
 bool ContentNode::Is(bool ok, std::string_view expected) const {
@@ -27,27 +28,27 @@ bool ContentNode::Is(bool ok, std::string_view expected) const {
 
 ContentNode ContentNode::operator[](std::string_view key) const {
   const std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-  if (!Is(node_ && node_->is_object(), "an object")) return {nullptr, childPath, *errors_};
+  if (!Is(node_ && node_->is_object(), "an object")) return Child(nullptr, childPath);
   auto it = node_->find(key);
   if (it == node_->end()) {
-    errors_->push_back(childPath + ": missing");
-    return {nullptr, childPath, *errors_};
+    Child(nullptr, childPath).Fail("missing");
+    return Child(nullptr, childPath);
   }
-  return {&*it, childPath, *errors_};
+  return Child(&*it, childPath);
 }
 
 ContentNode ContentNode::Optional(std::string_view key) const {
   const std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-  if (!Is(node_ && node_->is_object(), "an object")) return {nullptr, childPath, *errors_};
+  if (!Is(node_ && node_->is_object(), "an object")) return Child(nullptr, childPath);
   auto it = node_->find(key);
-  return {it == node_->end() ? nullptr : &*it, childPath, *errors_};
+  return Child(it == node_->end() ? nullptr : &*it, childPath);
 }
 
 ContentNode ContentNode::Find(std::string_view key) const {
   const std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-  if (!node_ || !node_->is_object()) return {nullptr, childPath, *errors_};
+  if (!node_ || !node_->is_object()) return Child(nullptr, childPath);
   auto it = node_->find(key);
-  return {it == node_->end() ? nullptr : &*it, childPath, *errors_};
+  return Child(it == node_->end() ? nullptr : &*it, childPath);
 }
 
 std::vector<ContentNode> ContentNode::Elements(std::size_t minSize, std::size_t maxSize) const {
@@ -59,8 +60,17 @@ std::vector<ContentNode> ContentNode::Elements(std::size_t minSize, std::size_t 
     return out;
   }
   for (std::size_t i = 0; i < node_->size(); ++i)
-    out.emplace_back(&(*node_)[i], path_ + "[" + std::to_string(i) + "]", *errors_);
+    out.push_back(Child(&(*node_)[i], path_ + "[" + std::to_string(i) + "]"));
   return out;
+}
+
+void ContentNode::OnlyKeys(std::initializer_list<std::string_view> known) const {
+  if (!node_ || !node_->is_object()) return;
+  for (const auto& [key, value] : node_->items()) {
+    bool found = false;
+    for (std::string_view k : known) found = found || key == k;
+    if (!found) Optional(key).Fail("unknown key");
+  }
 }
 
 std::int32_t ContentNode::Int(std::int64_t min, std::int64_t max) const {
@@ -83,6 +93,24 @@ float ContentNode::Float(float min, float max) const {
     Fail("expected a number from " + nlohmann::json(min).dump() + " to " + nlohmann::json(max).dump() +
          ", found " + Show(*node_));
     return min;
+  }
+  return static_cast<float>(v);
+}
+
+float ContentNode::Positive(float max) const {
+  if (!node_) return 1;
+  if (!node_->is_number()) {
+    Fail(std::string("expected a number, found ") + node_->type_name());
+    return 1;
+  }
+  const double v = node_->get<double>();
+  if (!std::isfinite(v) || v <= 0) {
+    Fail("expected a number above 0, found " + Show(*node_));
+    return 1;
+  }
+  if (v > max) {
+    Fail("expected at most " + nlohmann::json(max).dump() + ", found " + Show(*node_));
+    return 1;
   }
   return static_cast<float>(v);
 }

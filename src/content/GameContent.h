@@ -1,5 +1,5 @@
 // The game's authored data as plain values: profile defaults, promotions, links, rewards,
-// garage settings, levels, car templates, and the ad settings passed through to the ad services.
+// garage settings, environments and their levels, car templates, and the ad settings passed through to the ad services.
 // Loaded and checked by LoadContent; every other part reads it from here.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/TrackContent.h"
+#include "content/EnvironmentDefinition.h"
 #include "platform/engine/Layers.h"
 #include "platform/vehicle/VehicleTemplate.h"
 
@@ -80,18 +80,6 @@ struct GarageContent {
   float MAX_N2O = 100.0f;
 };
 
-struct LevelContent {
-  std::int32_t number = 0;  // 1-based, in order
-  float time = 0;           // time limit, seconds
-  bool isTimedMission = false;
-};
-
-// The levels of one environment ("levels"[i]).
-struct EnvironmentLevelsContent {
-  std::int32_t environment = 0;  // 1-based, in order
-  std::vector<LevelContent> levels;
-};
-
 struct GameContent {
   ProfileContent profile;
   std::vector<PromotionContent> promotions;
@@ -100,13 +88,19 @@ struct GameContent {
   LinksContent links;
   RewardsContent rewards;
   GarageContent garage;
-  std::vector<EnvironmentLevelsContent> levels;  // environment n is entry n - 1
-  TracksContent tracks;  // the level scene's tracks; empty when the content has none
+  // One per environment file, in order; environment n is entry n - 1.
+  std::vector<EnvironmentDefinition> environments;
   std::vector<VehicleTemplate> vehicles;         // the template of car n is entry n - 1
   // Layer names and the collision matrix ("layers", optional: the engine's defaults).
   Layers layers;
   // The "ads" object as written; the ad services read and check their own settings.
   nlohmann::json ads = nlohmann::json::object();
+
+  // Environment `number` (from 1); null when the content has no such environment.
+  const EnvironmentDefinition* Environment(std::int32_t number) const {
+    if (number < 1 || static_cast<std::size_t>(number) > environments.size()) return nullptr;
+    return &environments[static_cast<std::size_t>(number) - 1];
+  }
 };
 
 }  // namespace vg

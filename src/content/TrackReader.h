@@ -1,6 +1,6 @@
-// Reads the authored tracks ("tracks"): every environment's ground, water, free-drive area
-// and level tracks. Each fault is reported by its JSON path into the loader's error list,
-// so one pass names them all; checks that need other sections live in TrackValidator.
+// Reads one authored track (a start pose and its segments) and the poses that content files
+// write as [x, y, z, heading]. Each fault is reported by its JSON path into the loader's
+// error list, so one pass names them all.
 #pragma once
 
 #include "content/ContentNode.h"
@@ -8,6 +8,10 @@
 
 namespace vg {
 
-void ReadTracks(const ContentNode& node, TracksContent& out);
+// Metres from the world's centre that a pose or a water box may lie: the ground is 3000 m across.
+inline constexpr float kMaxTrackCoord = 1500.0f;
+
+TrackContent ReadTrack(const ContentNode& node);
+TrackPose ReadPose(const ContentNode& node);
 
 }  // namespace vg

@@ -68,11 +68,7 @@ float TrackLength(const TrackContent& track) {
   return sum;
 }
 
-void ValidateTracks(const ContentNode& root, const GameContent& c) {
-  const ContentNode tracks = root.Optional("tracks");
-  if (!tracks.exists() || !tracks.raw()->is_object()) return;
-  const ContentNode envs = Member(tracks, "environments");
-
+void ValidateTracks(const std::vector<ContentNode>& environments, const GameContent& c) {
   // The fastest car of the garage, at its authored top speed (km/h to m/s).
   float best = 0;
   std::string bestName = "none";
@@ -82,43 +78,18 @@ void ValidateTracks(const ContentNode& root, const GameContent& c) {
       bestName = "car " + std::to_string(car.ID);
     }
 
-  if (c.tracks.environments.size() != c.levels.size())
-    envs.Fail("expected one entry per environment of levels (" + std::to_string(c.levels.size()) + "), found " +
-              std::to_string(c.tracks.environments.size()));
-  const std::vector<ContentNode> envNodes = Items(envs);
-  for (std::size_t e = 0; e < c.tracks.environments.size() && e < envNodes.size(); ++e) {
-    const EnvironmentTracksContent& env = c.tracks.environments[e];
-    if (env.sameAs != env.environment) continue;
-    const ContentNode envNode = envNodes[e];
+  for (std::size_t e = 0; e < c.environments.size() && e < environments.size(); ++e) {
+    const EnvironmentDefinition& env = c.environments[e];
+    const ContentNode& envNode = environments[e];
     CheckJumps(Member(Member(envNode, "freeDrive"), "track"), env.freeDrive.track, best, bestName);
     const std::vector<ContentNode> levelNodes = Items(Member(envNode, "levels"));
     for (std::size_t l = 0; l < env.levels.size() && l < levelNodes.size(); ++l) {
-      const LevelTrackContent& level = env.levels[l];
-      const ContentNode node = levelNodes[l];
+      const LevelDefinition& level = env.levels[l];
+      const ContentNode& node = levelNodes[l];
       CheckJumps(Member(node, "track"), level.track, best, bestName);
       if (level.pickup && level.pickup->at >= TrackLength(level.track))
         Member(Member(node, "pickup"), "at").Fail("expected the pickup before the finish at " + Fixed1(TrackLength(level.track)) +
                                   " m, found " + Fixed1(level.pickup->at) + " m");
-    }
-  }
-  // Every environment that plays these tracks has one per level of its grid, and the grid's
-  // mission flags fit the tracks' (time is divided by for the stars, so never 0).
-  for (std::size_t e = 0; e < c.levels.size() && e < c.tracks.environments.size(); ++e) {
-    const EnvironmentTracksContent* env = c.tracks.Resolve(static_cast<std::int32_t>(e) + 1);
-    if (!env) continue;
-    const EnvironmentLevelsContent& grid = c.levels[e];
-    if (env->levels.size() != grid.levels.size())
-      (e < envNodes.size() ? envNodes[e] : envs)
-          .Fail("expected one track per level of levels[" + std::to_string(e) + "] (" +
-                std::to_string(grid.levels.size()) + "), found " + std::to_string(env->levels.size()));
-    const std::vector<ContentNode> grids = Items(Member(root, "levels"));
-    if (e >= grids.size()) continue;
-    const std::vector<ContentNode> gridNodes = Items(Member(grids[e], "levels"));
-    for (std::size_t l = 0; l < grid.levels.size() && l < env->levels.size() && l < gridNodes.size(); ++l) {
-      const LevelContent& g = grid.levels[l];
-      if (!(g.time > 0)) Member(gridNodes[l], "time").Fail("expected a time limit above 0 (stars divide by it)");
-      if (env->levels[l].isSurvivalMission && !g.isTimedMission)
-        Member(gridNodes[l], "isTimedMission").Fail("expected true: a survival level ends when its time runs out");
     }
   }
 }

@@ -1,7 +1,8 @@
-// Checks between the tracks and the rest of the content: one track entry per level of the
-// grid, timed levels with a positive limit, survival levels that are timed, pickups before
-// the finish, and jumps that the fastest car can clear at its top speed.
+// Checks of the tracks against the rest of the content: pickups before the finish, and jumps
+// that the fastest car can clear at its top speed.
 #pragma once
+
+#include <vector>
 
 #include "content/ContentNode.h"
 #include "content/GameContent.h"
@@ -18,6 +19,8 @@ float JumpTakeOffSpeed(float length, float drop, float takeOffDeg);
 // The track's length along its centreline, in metres.
 float TrackLength(const TrackContent& track);
 
-void ValidateTracks(const ContentNode& root, const GameContent& content);
+// `environments[i]` is the node that environment i + 1 was read from (its file's top, or
+// its entry in game.json), so faults are named where they were written.
+void ValidateTracks(const std::vector<ContentNode>& environments, const GameContent& content);
 
 }  // namespace vg

@@ -3,10 +3,53 @@
 // descend) are checked here too, each reported by its path.
 #include "content/VehicleContent.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
+
+#include "platform/engine/Time.h"
 
 namespace vg {
 namespace {
+
+// The physics integrates each wheel's spring and damper once per fixed step, carrying a
+// quarter of the body's mass. Past these shares of the step a car at rest starts to bounce
+// and then to climb: omega * step for the spring, damper * step / mass for the damper (which
+// would otherwise take more than half a bounce's speed away in one step and overshoot).
+constexpr float kStep = Time{}.fixedDeltaTime;
+constexpr float kMaxSpringStep = 0.75f;
+constexpr float kMaxDamperStep = 0.5f;
+constexpr float kPi = 3.14159265f;
+
+std::string Number(double v, const char* format = "%.0f") {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, v);
+  return buf;
+}
+
+// Refuses a spring or damper the fixed step cannot integrate for the wheel's share of the mass,
+// saying which limit it breaks.
+void CheckSuspension(const ContentNode& wheel, const VehicleTemplate::Wheel& w, float bodyMass) {
+  if (!wheel.exists() || bodyMass <= 0) return;
+  const double share = bodyMass / 4.0;
+  const double omega = std::sqrt(w.spring / share);
+  const double maxSpring = share * std::pow(kMaxSpringStep / kStep, 2);
+  const auto hz = [](double w) { return Number(w / (2 * kPi), "%.2f"); };
+  if (w.spring > maxSpring)
+    wheel["spring"].Fail("expected at most " + Number(maxSpring) + " for a body of " + Number(bodyMass) +
+                         " kg: a quarter of it on this wheel springs at " + hz(omega) + " Hz, and the " +
+                         Number(kStep, "%.2f") + " s physics step integrates up to " + hz(kMaxSpringStep / kStep) +
+                         " Hz");
+  const double maxDamper = share * kMaxDamperStep / kStep;
+  if (w.damper > maxDamper) {
+    const double ratio = w.damper / (2 * std::sqrt(w.spring * share));
+    const double maxRatio = maxDamper / (2 * std::sqrt(w.spring * share));
+    wheel["damper"].Fail("expected at most " + Number(maxDamper) + " for a body of " + Number(bodyMass) +
+                         " kg: with a quarter of it on this wheel the damping ratio is " + Number(ratio, "%.2f") +
+                         ", and the " + Number(kStep, "%.2f") + " s physics step damps up to " +
+                         Number(maxRatio, "%.2f") + " at this spring");
+  }
+}
 
 Vector3 Vec3(const ContentNode& n, float min, float max) {
   const std::vector<ContentNode> e = n.Elements(3, 3);
@@ -27,7 +70,7 @@ void ReadBody(const ContentNode& n, VehicleTemplate::Body& b) {
     n["centerOfMass"].Fail("expected a point inside the body's size");
 }
 
-void ReadWheels(const ContentNode& n, std::array<VehicleTemplate::Wheel, 4>& wheels) {
+void ReadWheels(const ContentNode& n, float bodyMass, std::array<VehicleTemplate::Wheel, 4>& wheels) {
   const std::vector<ContentNode> e = n.Elements(4, 4);
   if (e.size() != 4) return;
   bool steers = false, drives = false;
@@ -40,6 +83,7 @@ void ReadWheels(const ContentNode& n, std::array<VehicleTemplate::Wheel, 4>& whe
     w.damper = e[i]["damper"].Float(0.0f, 1000000.0f);
     w.steer = e[i]["steer"].Bool();
     w.drive = e[i]["drive"].Bool();
+    CheckSuspension(e[i], w, bodyMass);
     steers |= w.steer;
     drives |= w.drive;
   }
@@ -105,7 +149,10 @@ void ReadVehicles(const ContentNode& node, std::vector<VehicleTemplate>& out) {
     ++expected;
     t.name = v["name"].String(128);
     ReadBody(v["body"], t.body);
-    ReadWheels(v["wheels"], t.wheels);
+    // The suspension is judged against the mass only when the mass itself was valid.
+    const nlohmann::json* mass = v["body"].Find("mass").raw();
+    const bool massRead = mass && mass->is_number() && static_cast<float>(mass->get<double>()) == t.body.mass;
+    ReadWheels(v["wheels"], massRead ? t.body.mass : 0.0f, t.wheels);
     ReadDrive(v["drive"], t.drive);
     ReadBoost(v["boost"], t.boost);
     if (const ContentNode tr = v.Optional("trailer"); tr.exists()) {

@@ -43,6 +43,7 @@ void HudMenuManager::GameOver() {
 }
 
 void HudMenuManager::GameComplete() {
+  finishReached_ = true;
   const LevelsManager* levels = LevelsManager::instance.get();
   const Level* level = levels ? levels->CurrentLevel() : nullptr;
   if (!MConstants::isPassengerPicked && level && level->isPickUpLevel) {

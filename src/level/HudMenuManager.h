@@ -45,6 +45,12 @@ class HudMenuManager : public Component {
   void LapCompleteRemove();
   void updatePos(std::int32_t pos);
   void AddCoins();
+
+  // True once GameComplete ran: the run is decided and the finish reached.
+  bool finishReached() const { return finishReached_; }
+
+ private:
+  bool finishReached_ = false;
 };
 
 }  // namespace vg

@@ -47,8 +47,8 @@ TEST(ContentTest, BuiltInContentHoldsTheAuthoredDefaults) {
   EXPECT_EQ(c.garage.variant, "main");
   EXPECT_EQ(c.garage.MAX_SPEED, 220.0f);
   EXPECT_EQ(c.garage.MAX_ACC, 50.0f);
-  ASSERT_EQ(c.levels.size(), 3u);
-  for (const EnvironmentLevelsContent& e : c.levels) EXPECT_EQ(e.levels.size(), 15u);
+  ASSERT_EQ(c.environments.size(), 3u);
+  for (const EnvironmentDefinition& e : c.environments) EXPECT_EQ(e.levels.size(), 15u);
   EXPECT_TRUE(c.ads.is_object());
 }
 
@@ -78,9 +78,13 @@ TEST(ContentTest, EveryBadOrMissingFieldIsNamedByItsPath) {
       {"/rewards/congratsReward", 1.5, false, "rewards.congratsReward: expected a whole number, found number"},
       {"/garage/variant", "sport", false, "garage.variant: expected one of \"main\", \"offroad\", found \"sport\""},
       {"/garage/MAX_SPEED", 0, false, "garage.MAX_SPEED: expected a number from"},
-      {"/levels/1/levels/3/time", -5, false, "levels[1].levels[3].time: expected a number from"},
-      {"/levels/0/levels/2/number", 9, false, "levels[0].levels[2].number: expected 3 (levels are numbered in order"},
-      {"/levels/2", nullptr, true, "levels: expected one entry per environment of profile.envioronmentList (3), found 2"},
+      {"/environments/1/levels/3/time", -5, false, "environments[1].levels[3].time: expected a number from"},
+      {"/environments/0/levels/2/number", 9, false,
+       "environments[0].levels[2].number: expected 3 (levels are numbered in order"},
+      {"/environments/2", nullptr, true,
+       "environments: expected one entry per environment of profile.envioronmentList (3), found 2"},
+      {"/environments/1/environment", 3, false,
+       "environments[1].environment: expected 2 (environments are numbered in order from 1)"},
       {"/ads", nlohmann::json::array(), false, "ads: expected an object, found array"},
   };
   for (const Mutation& m : cases) {
@@ -146,7 +150,7 @@ TEST(ContentTest, SectionsAndFieldsAddedLaterAreTolerated) {
   for (std::size_t depth = 3; depth < kMaxContentDepth; ++depth) deepest = nlohmann::json::array({deepest});
   doc["futureSection"] = {{"anything", 1}, {"deep", deepest}};
   doc["profile"]["CarsList"][0]["paint"] = "red";
-  doc["levels"][0]["levels"][0]["MissionInfo"] = "Reach the flag";
+  doc["environments"][0]["levels"][0]["MissionInfo"] = "Reach the flag";
   doc.erase("ads");  // the ads object is optional
   const ContentResult r = LoadContent(doc.dump());
   EXPECT_TRUE(r.content) << Joined(r.errors);

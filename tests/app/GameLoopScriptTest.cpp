@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "profile/ProfileCodec.h"
+#include "support/AuthoredContent.h"
 #include "support/HostProcess.h"
 #include "support/TempDir.h"
 
@@ -45,7 +46,7 @@ nlohmann::json Event(const char* service, const char* name, nlohmann::json param
 
 TEST(GameLoopScriptTest, FreshProfileWinsPausesLosesSkipsAndKeepsItsCoins) {
   TempDir dir;
-  nlohmann::json content = nlohmann::json::parse(std::ifstream(std::string(VG_SOURCE_DIR) + "/content/game.json"));
+  nlohmann::json content = AuthoredContentJson();
   content["profile"]["PlayerGold"] = 1000;
   std::ofstream(dir / "content.json") << content.dump();
   const std::string common = "--data-dir " + (dir / "data") + " --content " + (dir / "content.json");

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/Expectation.h"
+#include "app/commands/Expectation.h"
 #include "support/HostProcess.h"
 #include "support/TempDir.h"
 

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <thread>
 
-#include "app/DemoScene.h"
-#include "app/GameSetup.h"
-#include "app/HeadlessHost.h"
-#include "app/ScriptRunner.h"
+#include "app/commands/ScriptRunner.h"
+#include "app/hosts/GameSetup.h"
+#include "app/hosts/HeadlessHost.h"
+#include "app/labs/DemoScene.h"
 #include "support/TempDir.h"
 
 namespace vg {

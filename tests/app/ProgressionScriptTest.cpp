@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "profile/ProfileCodec.h"
+#include "support/AuthoredContent.h"
 #include "support/HostProcess.h"
 #include "support/TempDir.h"
 
@@ -29,7 +30,7 @@ TEST(ProgressionScriptTest, FreshProfileBuysUpgradesUnlocksAndSavesExactlyWhenIt
   TempDir dir;
   // The built-in content with more starting gold, so that a car and environment 2 are
   // within reach after one rewarded video.
-  nlohmann::json content = nlohmann::json::parse(std::ifstream(std::string(VG_SOURCE_DIR) + "/content/game.json"));
+  nlohmann::json content = AuthoredContentJson();
   content["profile"]["PlayerGold"] = 3950;
   std::ofstream(dir / "content.json") << content.dump();
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/AuthoredContent.h"
 #include "support/HostProcess.h"
 #include "support/TempDir.h"
 
@@ -20,7 +21,7 @@ std::string ReadText(const std::string& path) {
 
 TEST(ReplayTest, OneScriptAndSeedGiveIdenticalOutputAnalyticsAndSaves) {
   TempDir dir;
-  nlohmann::json content = nlohmann::json::parse(std::ifstream(std::string(VG_SOURCE_DIR) + "/content/game.json"));
+  nlohmann::json content = AuthoredContentJson();
   content["profile"]["PlayerGold"] = 3950;  // what the progression script expects
   std::ofstream(dir / "content.json") << content.dump();
   auto run = [&](const std::string& data, const std::string& seed) {

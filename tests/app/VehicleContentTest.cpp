@@ -2,12 +2,16 @@
 // written, and every fault named by its path.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
 #include "support/ContentErrors.h"
+#include "support/HostProcess.h"
+#include "support/TempDir.h"
 
 namespace vg::test {
 namespace {
@@ -75,6 +79,73 @@ TEST(VehicleContentTest, EveryFaultOfATemplateIsNamedByItsPath) {
     EXPECT_FALSE(r.content);
     EXPECT_NE(Joined(r.errors).find(m.error), std::string::npos) << Joined(r.errors);
   }
+}
+
+TEST(VehicleContentTest, ASuspensionTheStepCannotIntegrateIsRefusedWithTheLimitItBreaks) {
+  // Car 1 weighs 1500 kg: 375 kg on each wheel, so the step holds springs to 527344 N/m
+  // (5.97 Hz) and dampers to 9375 N*s/m.
+  struct Case {
+    const char* what;
+    float mass, spring, damper;
+    std::vector<std::string> errors;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {"the largest accepted", 1500, 527000, 9375, {}},
+      {"a stiff spring (drifted 53 m at rest)", 1500, 1e7f, 4500,
+       {"vehicles[0].wheels[0].spring: expected at most 527344 for a body of 1500 kg: a quarter of it on this "
+        "wheel springs at 25.99 Hz, and the 0.02 s physics step integrates up to 5.97 Hz"}},
+      {"a hard damper", 1500, 45000, 20000,
+       {"vehicles[0].wheels[0].damper: expected at most 9375 for a body of 1500 kg: with a quarter of it on this "
+        "wheel the damping ratio is 2.43, and the 0.02 s physics step damps up to 1.14 at this spring"}},
+      {"a light car on stiff springs (launched to 28,868 m)", 50, 1e7f, 1e6f,
+       {"vehicles[0].wheels[0].spring: expected at most 17578", "vehicles[0].wheels[0].damper: expected at most 313"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nlohmann::json doc = nlohmann::json::parse(DefaultContentJson());
+    doc["vehicles"][0]["body"]["mass"] = c.mass;
+    for (auto& wheel : doc["vehicles"][0]["wheels"]) {
+      wheel["spring"] = c.spring;
+      wheel["damper"] = c.damper;
+    }
+    const ContentResult r = LoadContent(doc.dump());
+    EXPECT_EQ(r.content.has_value(), c.errors.empty()) << Joined(r.errors);
+    for (const std::string& e : c.errors) EXPECT_NE(Joined(r.errors).find(e), std::string::npos) << Joined(r.errors);
+  }
+  // A mass the reader refuses does not make every spring wrong as well.
+  nlohmann::json doc = nlohmann::json::parse(DefaultContentJson());
+  doc["vehicles"][0]["body"]["mass"] = 1;
+  EXPECT_EQ(LoadContent(doc.dump()).errors.size(), 1u);
+}
+
+TEST(VehicleContentTest, ACarOnTheLargestAcceptedSuspensionStaysAtRest) {
+  // Through the game: 20 s standing on the test pad, then full throttle for 5 s.
+  TempDir dir;
+  nlohmann::json doc = nlohmann::json::parse(DefaultContentJson());
+  for (auto& wheel : doc["vehicles"][0]["wheels"]) {
+    wheel["spring"] = 527000;
+    wheel["damper"] = 9375;
+  }
+  std::ofstream(dir / "content.json") << doc.dump();
+  const HostRun r = RunHostScript(dir.path(), "--scene vehicle-lab --content " + (dir / "content.json"),
+                                  "wait 20\n"
+                                  "expect vehicle.kmh < 0.5\n"
+                                  "expect vehicle.position[1] < 1.5\n"
+                                  "expect vehicle.position[2] > -60.2\n"
+                                  "expect vehicle.position[2] < -59.8\n"
+                                  "hold throttle 1\n"
+                                  "wait 5\n"
+                                  "expect vehicle.position[1] < 1.5\n");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(VehicleContentTest, StatsPastTheirBoundAreRefused) {
+  nlohmann::json doc = nlohmann::json::parse(DefaultContentJson());
+  doc["profile"]["CarsList"][0]["N2O"] = 100000;
+  const ContentResult r = LoadContent(doc.dump());
+  EXPECT_NE(Joined(r.errors).find("profile.CarsList[0].N2O: expected a number from 0.0 to 1000.0, found 100000"),
+            std::string::npos)
+      << Joined(r.errors);
 }
 
 TEST(VehicleContentTest, NoWheelThatSteersOrDrivesIsRefused) {

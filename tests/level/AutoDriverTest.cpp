@@ -71,14 +71,13 @@ RunResult Drive(const TrackLayout& t, float limit) {
 TEST(AutoDriverTest, DrivesEveryAuthoredLevelToItsFinishOnTheDeck) {
   const ContentResult content = LoadContent(DefaultContentJson());
   ASSERT_TRUE(content.content);
-  const auto& grid = content.content->levels[0].levels;
-  const auto& tracks = content.content->tracks.environments[0].levels;
-  for (std::size_t i = 0; i < tracks.size(); ++i) {
+  const auto& levels = content.content->environments[0].levels;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE("level " + std::to_string(i + 1));
-    const TrackLayout t = BuildTrackLayout(tracks[i].track);
-    const RunResult r = Drive(t, grid[i].time);
+    const TrackLayout t = BuildTrackLayout(levels[i].track);
+    const RunResult r = Drive(t, levels[i].time);
     EXPECT_TRUE(r.finished);
-    EXPECT_LT(r.seconds, grid[i].time);
+    EXPECT_LT(r.seconds, levels[i].time);
     EXPECT_LE(r.worstOffset, 0.0f) << "left the deck's safe middle";
     EXPECT_LE(r.worstZoneExcess, 1.5f) << "too fast in a brake zone";
     EXPECT_LT(r.stoppedAfter, kRunOffLength) << "rolled off the run-off";

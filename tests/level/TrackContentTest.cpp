@@ -1,42 +1,49 @@
-// The authored tracks: the built-in content reads cleanly with every level of the grid
-// covered, and each kind of track fault is named by its JSON path in the same pass.
+// The authored environments: the built-in files read cleanly with every level defined once,
+// each kind of track fault is named by its file and JSON path in the same pass, and the
+// files that game.json names are found beside it and nowhere else.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
-#include "support/ContentErrors.h"
 #include "content/TrackValidator.h"
+#include "support/AuthoredContent.h"
+#include "support/ContentErrors.h"
+#include "support/ContentFiles.h"
+#include "support/TempDir.h"
 
 namespace vg::test {
 namespace {
 
-TEST(TrackContentTest, BuiltInTracksCoverEveryLevelOfEveryEnvironment) {
-  const ContentResult r = LoadContent(DefaultContentJson());
+TEST(TrackContentTest, BuiltInEnvironmentsDefineEveryLevelOfTheGrid) {
+  const ContentResult r = LoadBuiltInContent();
   ASSERT_TRUE(r.content) << Joined(r.errors);
-  const TracksContent& t = r.content->tracks;
-  ASSERT_EQ(t.environments.size(), 3u);
-  for (std::int32_t env = 1; env <= 3; ++env) {
-    const EnvironmentTracksContent* e = t.Resolve(env);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->environment, 1) << "environments 2 and 3 borrow environment 1's tracks";
-    ASSERT_EQ(e->levels.size(), 15u);
+  ASSERT_EQ(r.content->environments.size(), 3u);
+  for (const EnvironmentDefinition& env : r.content->environments) {
+    SCOPED_TRACE("environment " + std::to_string(env.environment));
+    ASSERT_EQ(env.levels.size(), 15u);
+    bool survival = false;
+    for (const LevelDefinition& l : env.levels) {
+      survival = survival || l.isSurvivalMission;
+      EXPECT_FALSE(l.MissionInfo.empty());
+      EXPECT_GT(l.time, 0);
+      EXPECT_GE(l.track.segments.size(), 5u) << "level " << l.number;
+    }
+    EXPECT_TRUE(survival);
+    EXPECT_FALSE(env.freeDrive.track.segments.empty());
   }
-  const EnvironmentTracksContent& one = t.environments[0];
-  bool survival = false;
-  for (const LevelTrackContent& l : one.levels) {
-    survival = survival || l.isSurvivalMission;
-    EXPECT_FALSE(l.MissionInfo.empty());
-    EXPECT_GE(l.track.segments.size(), 5u) << "level " << l.number;
-  }
-  EXPECT_TRUE(survival);
-  EXPECT_FALSE(one.freeDrive.track.segments.empty());
-  EXPECT_EQ(t.Resolve(0), nullptr);
-  EXPECT_EQ(t.Resolve(4), nullptr);
+  EXPECT_EQ(r.content->Environment(0), nullptr);
+  EXPECT_EQ(r.content->Environment(4), nullptr);
+  // The one-document form of the same content reads to the same values.
+  const ContentResult inlined = LoadContent(DefaultContentJson());
+  ASSERT_TRUE(inlined.content) << Joined(inlined.errors);
+  EXPECT_EQ(inlined.content->environments[2].levels[14].time, r.content->environments[2].levels[14].time);
 }
 
 TEST(TrackContentTest, JumpSpeedFollowsTheBallisticEstimate) {
@@ -48,9 +55,9 @@ TEST(TrackContentTest, JumpSpeedFollowsTheBallisticEstimate) {
   EXPECT_TRUE(std::isinf(JumpTakeOffSpeed(10, -1, 0)));
 }
 
-TEST(TrackContentTest, EveryTrackFaultIsReportedByPathInOnePass) {
-  nlohmann::json doc = nlohmann::json::parse(DefaultContentJson());
-  auto& level = doc["tracks"]["environments"][0]["levels"];
+TEST(TrackContentTest, EveryTrackFaultIsReportedByFileAndPathInOnePass) {
+  nlohmann::json doc = AuthoredContentJson();
+  auto& level = doc["environments"][0]["levels"];
   auto& seg = level[1]["track"]["segments"];
   seg[1] = {{"straight", 0}};                          // non-positive length
   seg[2] = {{"curve", 90}, {"radius", -5}};            // non-positive radius
@@ -63,38 +70,62 @@ TEST(TrackContentTest, EveryTrackFaultIsReportedByPathInOnePass) {
   level[3]["isPickUpLevel"] = true;
   level[3]["pickup"] = {{"at", 100000}};               // after the finish
   level[4]["isSurvivalMission"] = true;                // level 5 is not timed
-  doc["levels"][0]["levels"][2]["time"] = 0;           // timed level 3 without a time
-  doc["tracks"]["environments"][0]["freeDrive"]["track"]["segments"][0] = {{"gap", 10}, {"drop", 1}};
-  const ContentResult r = LoadContent(doc.dump());
-  ASSERT_FALSE(r.content);
-  const std::string all = Joined(r.errors);
-  const std::string l = "tracks.environments[0].levels";
-  for (const std::string& want : std::vector<std::string>{
-           l + "[1].track.segments[1].straight: expected a number above 0, found 0",
-        l + "[1].track.segments[2].radius: expected a number above 0, found -5",
-        l + "[1].track.segments[3].width: expected a width of at least 6 m",
-        l + "[1].track.segments[5]: a jump of 120.0 m dropping 1.0 m needs",
-        l + "[1].track.segments[6].coins.every: expected a number above 0, found 0",
-        l + "[1].track.segments[7].radious: unknown key",
-        l + "[2].goodType: expected a whole number from 0 to 3, found 4",
-        l + "[3].pickup.at: expected the pickup before the finish",
-        "levels[0].levels[4].isTimedMission: expected true: a survival level ends when its time runs out",
-        "levels[0].levels[2].time: expected a number from 0.001",
-        "tracks.environments[0].freeDrive.track.segments[0]: expected a straight, ramp or pad of at least 16 m first"})
-    EXPECT_NE(all.find(want), std::string::npos) << "missing: " << want << "\nin:\n" << all;
+  level[2]["time"] = 0;                                // timed level 3 without a time
+  doc["environments"][0]["freeDrive"]["track"]["segments"][0] = {{"gap", 10}, {"drop", 1}};
+  const std::vector<std::string> faults = {
+      "levels[1].track.segments[1].straight: expected a number above 0, found 0",
+      "levels[1].track.segments[2].radius: expected a number above 0, found -5",
+      "levels[1].track.segments[3].width: expected a width of at least 6 m",
+      "levels[1].track.segments[5]: a jump of 120.0 m dropping 1.0 m needs",
+      "levels[1].track.segments[6].coins.every: expected a number above 0, found 0",
+      "levels[1].track.segments[7].radious: unknown key",
+      "levels[2].goodType: expected a whole number from 0 to 3, found 4",
+      "levels[3].pickup.at: expected the pickup before the finish",
+      "levels[4].isTimedMission: expected true: a survival level ends when its time runs out",
+      "levels[2].time: expected a number from 0.001",
+      "freeDrive.track.segments[0]: expected a straight, ramp or pad of at least 16 m first"};
+
+  // Written in game.json, a fault is named by its path there; in an environment file, by the
+  // file's name and the path inside it.
+  TempDir dir;
+  const ContentResult inFile = LoadContentFile(WriteContentFiles(dir.path(), doc));
+  const ContentResult inPlace = LoadContent(doc.dump());
+  for (const auto& [r, prefix] : {std::pair{&inPlace, "environments[0]."}, {&inFile, "environments/env1.json: "}}) {
+    ASSERT_FALSE(r->content);
+    const std::string all = Joined(r->errors);
+    for (const std::string& fault : faults)
+      EXPECT_NE(all.find(prefix + fault), std::string::npos) << "missing: " << prefix << fault << "\nin:\n" << all;
+  }
 }
 
-TEST(TrackContentTest, GridAndTracksMustAgree) {
-  nlohmann::json doc = nlohmann::json::parse(DefaultContentJson());
-  doc["tracks"]["environments"][0]["levels"].erase(14);
-  doc["tracks"]["environments"][2] = {{"environment", 3}, {"sameAs", 3}};
-  const ContentResult r = LoadContent(doc.dump());
-  ASSERT_FALSE(r.content);
-  const std::string all = Joined(r.errors);
-  EXPECT_NE(all.find("tracks.environments[0]: expected one track per level of levels[0] (15), found 14"),
-            std::string::npos)
-      << all;
-  EXPECT_NE(all.find("tracks.environments[2].sameAs: expected an earlier environment"), std::string::npos) << all;
+TEST(TrackContentTest, EnvironmentFilesAreFoundBesideGameJsonAndNowhereElse) {
+  TempDir dir;
+  const std::string game = WriteContentFiles(dir.path(), AuthoredContentJson());
+  ASSERT_TRUE(LoadContentFile(game).content) << Joined(LoadContentFile(game).errors);
+  std::filesystem::create_directory(dir / "folder.json");
+  std::ofstream(dir / "environments/broken.json") << "{\"environment\": 2, ";
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(game));
+  const std::pair<nlohmann::json, std::string> cases[] = {
+      {"environments/none.json", "environments[1]: cannot read " + (dir / "environments/none.json")},
+      {"../outside.json", "environments[1]: expected a file name relative to game.json, inside its folder"},
+      {"/etc/hostname", "environments[1]: expected a file name relative to game.json"},
+      {"environments//env2.json", "environments[1]: expected a file name relative to game.json"},
+      {"folder.json", "environments[1]: " + (dir / "folder.json") + " is a directory, not a file"},
+      {"environments/broken.json", "environments/broken.json: (top): not valid JSON"},
+      {"environments/env3.json", "environments/env3.json: environment: expected 2 (environments are numbered"},
+      {7, "environments[1]: expected an object, found number"},
+  };
+  for (const auto& [entry, error] : cases) {
+    SCOPED_TRACE(entry.dump());
+    doc["environments"][1] = entry;
+    std::ofstream(game) << doc.dump();
+    const ContentResult r = LoadContentFile(game);
+    EXPECT_FALSE(r.content);
+    const std::string all = Joined(r.errors);
+    EXPECT_NE(all.find(error), std::string::npos) << all;
+    // The environment after it keeps its number.
+    EXPECT_EQ(all.find("environments/env3.json: environment: expected 3"), std::string::npos) << all;
+  }
 }
 
 }  // namespace

@@ -106,9 +106,9 @@ TEST(TrackLayoutTest, AGapHasNoDeckAndLandsLower) {
 TEST(TrackLayoutTest, EveryAuthoredTrackHasADeckUnderItsWholeWidth) {
   const ContentResult r = LoadContent(DefaultContentJson());
   ASSERT_TRUE(r.content);
-  const EnvironmentTracksContent& env = r.content->tracks.environments[0];
+  const EnvironmentDefinition& env = r.content->environments[0];
   std::vector<std::pair<std::string, const TrackContent*>> tracks = {{"free drive", &env.freeDrive.track}};
-  for (const LevelTrackContent& l : env.levels) tracks.emplace_back("level " + std::to_string(l.number), &l.track);
+  for (const LevelDefinition& l : env.levels) tracks.emplace_back("level " + std::to_string(l.number), &l.track);
   for (const auto& [name, track] : tracks) {
     SCOPED_TRACE(name);
     const TrackLayout t = BuildTrackLayout(*track);

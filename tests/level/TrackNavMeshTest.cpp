@@ -15,9 +15,8 @@ namespace {
 TEST(TrackNavMeshTest, EveryAuthoredLevelHasAPathFromStartThroughEachCheckpointToTheFinish) {
   std::vector<Vector3> corners;
   int levels = 0;
-  for (const EnvironmentTracksContent& env : AuthoredContent().tracks.environments) {
-    if (env.sameAs != env.environment) continue;  // laid out once, with the environment it follows
-    for (const LevelTrackContent& level : env.levels) {
+  for (const EnvironmentDefinition& env : AuthoredContent().environments) {
+    for (const LevelDefinition& level : env.levels) {
       const std::string where = "environment " + std::to_string(env.environment) + " level " + std::to_string(level.number);
       const TrackLayout layout = BuildTrackLayout(level.track);
       NavMeshBuild built = BuildTrackNavMesh(layout);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/HeadlessHost.h"
+#include "app/hosts/HeadlessHost.h"
 #include "services/AdServicesSetup.h"
 #include "services/AdmobAds.h"
 #include "services/AdsManager.h"

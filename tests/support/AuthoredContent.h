@@ -1,4 +1,4 @@
-// The authored game data as the game loads it from content/game.json (the built-in copy):
+// The authored game data as the game loads it from content/ (the built-in copy):
 // tests and benchmarks take the cars, environments and promotions from here rather than
 // typing them out. The codec fixture profile (profile/CodecCases.h) must equal
 // AuthoredProfile(); ContentTest holds them together.

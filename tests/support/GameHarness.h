@@ -18,18 +18,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameSetup.h"
-#include "app/HeadlessHost.h"
-#include "app/HostOptions.h"
+#include "app/hosts/GameSetup.h"
+#include "app/hosts/HeadlessHost.h"
+#include "app/hosts/HostOptions.h"
 #include "content/GameContent.h"
 #include "menus/MainMenuManager.h"
-#include "menus/scene/StoresBuilder.h"
 #include "platform/analytics/AnalyticsEvent.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
 #include "profile/PromoDataController.h"
+#include "scenes/ui/StoresBuilder.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsScript.h"
 #include "support/AuthoredContent.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/HostOptions.h"
+#include "app/hosts/HostOptions.h"
 #include "platform/engine/Engine.h"
 
 namespace vg {

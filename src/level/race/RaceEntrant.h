@@ -1,6 +1,5 @@
-// What the race rules know of an AI car: its lap, whether it must brake (a brake zone, or
-// the race is over for it), and when it started and finished. The AI car in the world
-// carries it; the lap line, the finish zone and the level's times list read it.
+// What the finish line and the race standings know of a car in a lap race other than the
+// player's: the AI cars (in the world) carry it, so the level reads it without knowing them.
 #pragma once
 
 #include <cstdint>
@@ -11,16 +10,16 @@ namespace vg {
 
 class RaceEntrant : public Component {
  public:
-  // 1 at the start; each counted crossing of the lap line adds one, so currentLap - 1 counts
-  // crossings as the player's PlayerLaps does, and the car is through when that exceeds the
-  // level's laps.
+  // 1 at the start, advanced by the finish line's lap line: currentLap - 1 counts the car's
+  // crossings as the player's PlayerLaps counts the player's, and the car is through when
+  // that exceeds the level's laps.
   std::int32_t currentLap = 1;
-  bool inBrakeZone = false;
-  float startTime = 0;
-  float endTime = 0;
+  bool inBrakeZone = false;  // set by brake zones, and by the finish line once the race is run
+  float startTime = 0.0f;    // game time at the race start
+  float endTime = 0.0f;      // game time at the finish, once the finish line has recorded it
   // Passed the direction checker since its last counted crossing, as the player must.
   bool armed = false;
-  // Completed every lap; counted once, whatever it does afterwards.
+  // Through the race: counted once, whatever it does afterwards.
   bool finished = false;
 
   std::int32_t lapsCrossed() const { return currentLap - 1; }

@@ -9,7 +9,7 @@ namespace vg {
 namespace {
 constexpr float kGravity = 9.81f;
 
-float Sane(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
+float Sane(float v) { return std::isfinite(v) && v > 0 ? std::min(v, tuning::kMaxStat) : 0.0f; }
 }  // namespace
 
 CarTuning TuneCar(const VehicleTemplate& car, const CarStats& stats) {
@@ -42,7 +42,8 @@ CarTuning TuneCar(const VehicleTemplate& car, const CarStats& stats) {
   const float n2o = Sane(stats.N2O) / 100.0f;
   t.boostAcceleration = car.boost.acceleration * n2o;
   t.boostSeconds = car.boost.seconds * n2o;
-  t.boostTopSpeed = t.topSpeed * (1.0f + car.boost.topSpeedGain * n2o);
+  const float boostCeiling = std::max(tuning::kMinSpeedKmh, car.drive.maxSpeedKmh) / 3.6f * (1.0f + car.boost.topSpeedGain);
+  t.boostTopSpeed = std::min(t.topSpeed * (1.0f + car.boost.topSpeedGain * n2o), std::max(t.topSpeed, boostCeiling));
   return t;
 }
 

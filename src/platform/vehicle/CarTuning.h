@@ -34,10 +34,14 @@ inline constexpr float kAccelerationPerPoint = 0.15f;  // m/s² per Acceleration
 inline constexpr float kControlHalf = 60.0f;           // Control at which half the steer range is used
 inline constexpr float kMinSpeedKmh = 5.0f;            // a broken stat still drives
 inline constexpr float kReverseKmh = 25.0f;
+// Far above any upgraded car; authored stats past it are refused and a save's are held at it.
+inline constexpr float kMaxStat = 1000.0f;
 }  // namespace tuning
 
-// Stats that are not finite or below zero count as zero (a damaged save must not make a car
-// that cannot be driven); Speed is kept between kMinSpeedKmh and the chassis' ceiling.
+// Stats that are not finite or below zero count as zero and stats past kMaxStat as kMaxStat (a
+// damaged save must not make a car that cannot be driven, nor one that flies off); Speed is kept
+// between kMinSpeedKmh and the chassis' ceiling, and the boost lifts it at most as N2O 100 lifts
+// the ceiling.
 CarTuning TuneCar(const VehicleTemplate& car, const CarStats& stats);
 
 }  // namespace vg

@@ -62,6 +62,19 @@ TEST(VehicleTuningTest, DamagedStatsStillGiveADrivableCar) {
   EXPECT_FLOAT_EQ(TuneCar(car, {5000, 20, 50, 40}).topSpeed * 3.6f, car.drive.maxSpeedKmh);
 }
 
+TEST(VehicleTuningTest, StatsFromADamagedSaveAreHeldSoNoCarOutrunsItsChassis) {
+  // A save may hold any number; 100,000 in every stat once gave 7,483 km/h.
+  for (const VehicleTemplate& car : Content().vehicles) {
+    SCOPED_TRACE(car.name);
+    const CarTuning huge = TuneCar(car, {1e5f, 1e5f, 1e5f, 1e5f});
+    const CarTuning held = TuneCar(car, {tuning::kMaxStat, tuning::kMaxStat, tuning::kMaxStat, tuning::kMaxStat});
+    EXPECT_FLOAT_EQ(huge.engineAcceleration, held.engineAcceleration);
+    EXPECT_FLOAT_EQ(huge.boostAcceleration, held.boostAcceleration);
+    EXPECT_FLOAT_EQ(huge.boostSeconds, held.boostSeconds);
+    EXPECT_FLOAT_EQ(huge.boostTopSpeed * 3.6f, car.drive.maxSpeedKmh * (1 + car.boost.topSpeedGain));
+  }
+}
+
 struct DriveFixture : ::testing::Test {
   const VehicleTemplate& car = Content().vehicles[0];
   CarTuning tuning = TuneCar(car, StatsOf(Content().profile.CarsList[0]));

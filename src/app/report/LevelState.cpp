@@ -1,0 +1,91 @@
+// Level section of the state report.
+#include "app/report/LevelState.h"
+
+#include "app/report/GameState.h"
+#include "level/AutoDrive.h"
+#include "level/CheckPointController.h"
+#include "level/HudMenuManager.h"
+#include "level/LevelVehicleSpawner.h"
+#include "level/LevelsManager.h"
+#include "level/MissionStatementController.h"
+#include "level/ReadyToGO.h"
+#include "level/Timer.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/CarController.h"
+#include "profile/MConstants.h"
+
+namespace vg {
+namespace {
+
+nlohmann::json Vec(Vector3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+nlohmann::json Marker(const GameObject* o) {
+  if (!o) return nullptr;
+  return {{"path", o->Path()}, {"position", Vec(o->position())}};
+}
+
+const char* Outcome(const Timer* timer) {
+  if (MConstants::isGameOver) {
+    if (MConstants::isPlayerWin) return "won";
+    if (MConstants::isTimeOver) return "time over";
+    if (MConstants::isPassengerMissed) return "package missed";
+    return "lost";
+  }
+  if (timer && timer->stopped()) return "finished";
+  return MConstants::isGameStarted ? "running" : "starting";
+}
+
+std::string TextOf(const Ref<Text>& t) { return t ? t->text : std::string(); }
+
+}  // namespace
+
+nlohmann::json LevelState(Engine& engine) {
+  const LevelsManager* levels = LevelsManager::instance.get();
+  if (!levels) return nullptr;
+  nlohmann::json s;
+  s["flags"] = RunFlagsState();
+  s["flags"]["ReadyToGO.count"] = ReadyToGO::count;
+  s["flags"]["HudMenuManager.sensitivity"] = HudMenuManager::sensitivity;
+  s["levelNumber"] = MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL
+                         ? nlohmann::json(levels->CurrentLevelNumber())
+                         : nlohmann::json(nullptr);
+  const CheckPointController* chain = CheckPointController::instance.get();
+  s["nextCheckpoint"] = Marker(chain ? chain->targetCheckPoint.get() : nullptr);
+  s["resetPoint"] = Marker(chain ? chain->resetPoint.get() : nullptr);
+  const Timer* timer = Timer::Instance.get();
+  s["timer"] = timer ? nlohmann::json{{"text", TextOf(timer->timerLabel)}, {"time", timer->time}} : nlohmann::json(nullptr);
+  if (const HudMenuManager* hud = HudMenuManager::instance.get()) {
+    nlohmann::json pos = nlohmann::json::array();
+    for (const Ref<Text>& t : hud->posText) pos.push_back(TextOf(t));
+    const MissionStatementController* mission = engine.FindObjectOfType<MissionStatementController>(true);
+    s["hud"] = {{"coins", TextOf(hud->CoinsText)},
+                {"mission", mission && !mission->missionText.empty() ? TextOf(mission->missionText.front()) : ""},
+                {"position", pos},
+                {"resultsActive", hud->gameOverMenu && hud->gameOverMenu->activeInHierarchy()}};
+  }
+  s["outcome"] = Outcome(timer);
+  const LevelVehicleSpawner* spawner = LevelVehicleSpawner::instance.get();
+  if (const CarController* car = spawner ? spawner->car() : nullptr) {
+    const Rigidbody* body = car->gameObject().GetComponent<Rigidbody>();
+    s["car"] = {{"name", car->gameObject().name},
+                {"position", Vec(car->gameObject().position())},
+                {"speed", car->forwardSpeed},
+                {"kinematic", body && body->isKinematic},
+                {"velocity", body ? Vec(body->velocity()) : nlohmann::json(nullptr)}};
+    s["pauseActive"] = spawner->PauseMenu && spawner->PauseMenu->activeInHierarchy();
+    s["countAd"] = spawner->countAd;
+  } else {
+    s["car"] = nullptr;
+  }
+  if (const AutoDrive* drive = engine.FindObjectOfType<AutoDrive>(true)) {
+    const AutoDriver* d = drive->driver();
+    s["autodrive"] = {{"on", drive->enabled()},
+                      {"distance", d ? nlohmann::json(d->distance()) : nlohmann::json(nullptr)},
+                      {"length", drive->layout() ? nlohmann::json(drive->layout()->length) : nlohmann::json(nullptr)},
+                      {"resets", drive->resets}};
+  }
+  return s;
+}
+
+}  // namespace vg

@@ -1,0 +1,33 @@
+// One level as authored: everything the level scene needs to set up a run of it, read from
+// its environment's content file. A field added here is read in LevelReader.cpp (one line,
+// plus its key in the list of known keys there) and checked against other files, when it
+// needs that, in TrackValidator.cpp.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "content/TrackContent.h"
+
+namespace vg {
+
+// A stop the player must make before the finish (pickup levels).
+struct PickupContent {
+  float at = 0;    // metres along the centreline
+  float side = 1;  // +1 right of the track, -1 left
+};
+
+struct LevelDefinition {
+  std::int32_t number = 0;  // 1-based, in order
+  float time = 0;           // time limit, seconds
+  bool isTimedMission = false;
+  bool isSurvivalMission = false;
+  std::string MissionInfo = "Mission Statement";
+  std::int32_t goodType = 0;  // GOODS_TYPES value
+  bool isPickUpLevel = false;
+  std::optional<PickupContent> pickup;
+  TrackContent track;
+};
+
+}  // namespace vg

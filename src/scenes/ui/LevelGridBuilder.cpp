@@ -1,0 +1,61 @@
+// Level grid: one button per authored level of the first environment (every environment
+// scene holds the same levels), each with its current, free-unlock and lock badges; and the
+// popup that offers the next level for a video.
+#include "scenes/ui/LevelGridBuilder.h"
+
+#include <string>
+
+#include "menus/LevelSelectionMenuManager.h"
+#include "menus/LevelUIController.h"
+#include "menus/MainMenuManager.h"
+#include "platform/ui/Image.h"
+#include "scenes/ui/SceneWidgets.h"
+
+namespace vg {
+namespace {
+GameObject& MakeBadge(Engine& engine, GameObject& parent, std::string name, std::string sprite, std::string label) {
+  GameObject& badge = MakePanel(engine, parent, std::move(name), false);
+  PlaceOver(badge.AddComponent<Image>(std::move(sprite)), *parent.GetComponent<Button>());
+  MakeText(engine, badge, "Label", std::move(label));
+  return badge;
+}
+}  // namespace
+
+void BuildLevelGrid(UISceneContext& ctx, GameObject& environmentScreen) {
+  GameObject& grid = MakePanel(ctx.engine, environmentScreen, "LevelGrid");
+  LevelSelectionMenuManager& manager = grid.AddComponent<LevelSelectionMenuManager>();
+  manager.menuManger = ctx.menu;
+  if (ctx.content.environments.empty()) return;
+  for (const LevelDefinition& level : ctx.content.environments.front().levels) {
+    const std::string number = std::to_string(level.number);
+    Button& button = MakeButton(ctx.engine, grid, "Level" + number, number);
+    GameObject& object = button.gameObject();
+    LevelUIController& ui = object.AddComponent<LevelUIController>();
+    ui.levelID = level.number;
+    ui.levelButton = button;
+    ui.levelNoText = object.GetComponent<Text>();
+    ui.currentImage = MakeBadge(ctx.engine, object, "Current", "badge_current", "Current");
+    ui.freeLockedImage = MakeBadge(ctx.engine, object, "Free", "badge_video", "Free with a video");
+    ui.lockImage = MakeBadge(ctx.engine, object, "Lock", "badge_lock", "Locked");
+    button.AddListener([m = Ref<LevelSelectionMenuManager>(manager), u = Ref<LevelUIController>(ui)] {
+      if (m && u) m->onLevelClick(*u);
+    });
+    manager.levelsList.push_back(ui);
+  }
+}
+
+GameObject& BuildLevelUnlockPopup(UISceneContext& ctx) {
+  GameObject& popup = MakePopup(ctx, "LevelUnlockPopup", "Unlock level");
+  MakeText(ctx.engine, popup, "Message", "Watch a video to unlock the next level");
+  const Ref<GameObject>& screen = ctx.menu.menusList[static_cast<std::size_t>(MenuNames::ENVIORNMENT_SELECTION)];
+  Ref<LevelSelectionMenuManager> grid =
+      screen ? screen->GetComponentInChildren<LevelSelectionMenuManager>(true) : nullptr;
+  // Closed before the request, so that the broker's no-video popup is the one left open.
+  MakeButton(ctx.engine, popup, "WatchButton", "Watch a video", [m = Ref<MainMenuManager>(ctx.menu), grid] {
+    if (m) m->CloseSubMenu();
+    if (grid) grid->UnlockLevelButtonClik();
+  });
+  return popup;
+}
+
+}  // namespace vg

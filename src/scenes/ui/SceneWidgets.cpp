@@ -1,0 +1,148 @@
+// Menu scene object helpers and the menu's landscape layout.
+#include "scenes/ui/SceneWidgets.h"
+
+#include <utility>
+
+#include "menus/MainMenuManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/CanvasLayout.h"
+#include "platform/ui/Image.h"
+#include "scenes/ui/GridCell.h"
+
+namespace vg {
+namespace {
+
+// The grid: four columns of cells centred under the title, in reference canvas units.
+constexpr int kColumns = 4;
+constexpr float kCellWidth = 280, kCellHeight = 60, kGap = 12, kGridTop = 104, kRowPitch = 72;
+
+// The screen or popup an object belongs to: the ancestor just under the canvas.
+GameObject& ScreenOf(GameObject& o) {
+  GameObject* s = &o;
+  while (s->parent() && s->parent()->parent()) s = s->parent();
+  return *s;
+}
+
+// The laid-out widget of the nearest ancestor below the screen that holds one, if any.
+const Widget* HostWidget(const GameObject& parent) {
+  for (const GameObject* o = &parent; o && o->parent() && o->parent()->parent(); o = o->parent())
+    if (const Widget* w = o->GetComponent<Widget>(); w && w->layout) return w;
+  return nullptr;
+}
+
+void SetLayout(Widget& w, RectLayout layout) {
+  w.layout = layout;
+  w.rect = layout.Resolve(CanvasSize::kReferenceWidth, CanvasSize::kReferenceHeight);
+}
+
+// A widget built inside another sits on it: texts take the lower part as a caption, buttons a
+// square at the right end, images the whole of it (badges and icons over a button).
+RectLayout Inside(const RectLayout& host, const Widget& widget) {
+  RectLayout l = host;
+  const Rect h = host.offset;
+  if (dynamic_cast<const Button*>(&widget))
+    l.offset = {h.x + h.width - h.height + 6, h.y + 6, h.height - 12, h.height - 12};
+  else if (dynamic_cast<const Text*>(&widget))
+    l.offset = {h.x + 6, h.y + h.height * 0.55f, h.width - 12, h.height * 0.42f};
+  return l;
+}
+
+// Places a new widget: on its host widget when built inside one, else in the next free cell.
+void PlaceNew(Widget& w, GameObject& parent) {
+  if (const Widget* host = HostWidget(parent)) {
+    SetLayout(w, Inside(*host->layout, w));
+    return;
+  }
+  GameObject& screen = ScreenOf(parent);
+  int index = 0;
+  for (const GridCell* c : screen.GetComponentsInChildren<GridCell>(true))
+    if (c->enabled()) ++index;
+  w.gameObject().AddComponent<GridCell>();
+  const int col = index % kColumns, row = index / kColumns;
+  const float left = -(kColumns * kCellWidth + (kColumns - 1) * kGap) / 2;
+  SetLayout(w, RectLayout{0.5f, 0,
+                          {left + static_cast<float>(col) * (kCellWidth + kGap),
+                           kGridTop + static_cast<float>(row) * kRowPitch, kCellWidth, kCellHeight}});
+}
+
+}  // namespace
+
+GameObject& MakePanel(Engine& engine, GameObject& parent, std::string name, bool active) {
+  GameObject& panel = engine.CreateObject(std::move(name), &parent);
+  panel.SetActive(active);
+  return panel;
+}
+
+Text& MakeText(Engine& engine, GameObject& parent, std::string name, std::string text) {
+  GameObject& o = engine.CreateObject(std::move(name), &parent);
+  Text& t = o.AddComponent<Text>(std::move(text));
+  PlaceNew(t, parent);
+  return t;
+}
+
+Button& MakeButton(Engine& engine, GameObject& parent, std::string name, std::string label,
+                   std::function<void()> onClick) {
+  GameObject& o = engine.CreateObject(std::move(name), &parent);
+  Button& b = o.AddComponent<Button>();
+  PlaceNew(b, parent);
+  o.AddComponent<Text>(std::move(label)).rect = b.rect;
+  if (onClick) b.AddListener(std::move(onClick));
+  return b;
+}
+
+Image& MakeImage(Engine& engine, GameObject& parent, std::string name, std::string sprite) {
+  Image& image = engine.CreateObject(std::move(name), &parent).AddComponent<Image>(std::move(sprite));
+  PlaceNew(image, parent);
+  return image;
+}
+
+void Place(Widget& widget, float anchorX, float anchorY, Rect offset) {
+  SetLayout(widget, RectLayout{anchorX, anchorY, offset});
+  if (GridCell* cell = widget.gameObject().GetComponent<GridCell>()) cell->setEnabled(false);
+  for (Widget* other : widget.gameObject().GetComponents<Widget>())
+    if (!other->layout) other->rect = widget.rect;
+}
+
+void PlaceOver(Widget& widget, const Widget& over) {
+  if (over.layout) SetLayout(widget, *over.layout);
+  else widget.rect = over.rect;
+  if (GridCell* cell = widget.gameObject().GetComponent<GridCell>()) cell->setEnabled(false);
+}
+
+std::function<void()> OnMenu(MainMenuManager& menu, void (MainMenuManager::*operation)()) {
+  return [m = Ref<MainMenuManager>(menu), operation] {
+    if (m) (m.get()->*operation)();
+  };
+}
+
+Image& MakeBackdrop(Engine& engine, GameObject& parent) {
+  Image& backdrop = engine.CreateObject("Backdrop", &parent).AddComponent<Image>("popup_backdrop");
+  RectLayout cover;
+  cover.stretch = true;
+  backdrop.layout = cover;
+  backdrop.rect = {0, 0, 100000, 100000};  // until a host lays the canvas out: everything
+  backdrop.raycastTarget = true;
+  return backdrop;
+}
+
+GameObject& MakePopup(UISceneContext& ctx, std::string name, std::string title) {
+  GameObject& popup = MakePanel(ctx.engine, ctx.canvas, std::move(name), false);
+  MakeBackdrop(ctx.engine, popup);
+  // The popup's card, centred over the dimmed screen.
+  Image& card = ctx.engine.CreateObject("Card", &popup).AddComponent<Image>("popup_card");
+  Place(card, 0.5f, 0, {-600, 16, 1200, 688});
+  Place(MakeText(ctx.engine, popup, "Title", std::move(title)), 0.5f, 0, {-400, 28, 800, 56});
+  Button& close = MakeButton(ctx.engine, popup, "CloseButton", "Close", OnMenu(ctx.menu, &MainMenuManager::CloseSubMenu));
+  Place(close, 0.5f, 0, {600 - 184, 28, 160, 56});
+  return popup;
+}
+
+GameObject& MakeScreen(UISceneContext& ctx, std::string name, std::string title) {
+  GameObject& screen = MakePanel(ctx.engine, ctx.canvas, std::move(name), false);
+  Place(MakeText(ctx.engine, screen, "Title", std::move(title)), 0.5f, 0, {-400, 24, 800, 56});
+  return screen;
+}
+
+void PlaceBackButton(Button& back) { Place(back, 0, 0, {24, 24, 160, 56}); }
+
+}  // namespace vg
