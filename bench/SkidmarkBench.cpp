@@ -1,6 +1,7 @@
-// Rebuilding the skid marks' quads from a full ring of 1,024 marks (four wheels' strips
-// interleaved, as a sliding car lays them) against a memcpy of the same vertex bytes, both
-// in one run; the rebuild must allocate nothing once its arrays have held a full ring.
+// Rebuilding the skid marks' mesh from a full ring of 1,024 marks (four wheels' strips
+// interleaved, as a sliding car lays them) against a memcpy of the same vertex bytes
+// (positions, normals, alpha), all in one run; the rebuild must allocate nothing once the
+// mesh has held a full ring.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/DynamicMesh.h"
 #include "world/skidmarks/VelkSkidmarks.h"
 
 namespace vg {
@@ -22,9 +24,8 @@ void FillRing(VelkSkidmarks& marks) {
     }
 }
 
-std::size_t VertexBytes(const VelkSkidmarks& m) {
-  return m.positions().size() * sizeof(Vector3) + m.normals().size() * sizeof(Vector3) +
-         m.alpha().size() * sizeof(float);
+std::size_t VertexBytes(const DynamicMesh& m) {
+  return m.positions().size_bytes() + m.normals().size_bytes() + m.alpha().size_bytes();
 }
 
 struct FullRing {
@@ -42,20 +43,38 @@ void BM_SkidmarkRebuildFullRing(benchmark::State& state) {
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     ring.marks.RebuildMesh();
-    benchmark::DoNotOptimize(ring.marks.positions().data());
+    benchmark::DoNotOptimize(ring.marks.mesh()->positions().data());
     benchmark::ClobberMemory();
   }
   const std::uint64_t allocations = bench::AllocationCount() - before;
-  state.counters["quads"] = static_cast<double>(ring.marks.indices().size() / 6);
+  state.counters["quads"] = static_cast<double>(ring.marks.mesh()->indices().size() / 6);
   state.counters["allocs"] = static_cast<double>(allocations);
   if (allocations != 0) state.SkipWithError("a rebuild allocated");
 }
 BENCHMARK(BM_SkidmarkRebuildFullRing);
 
+// The same rebuild when the quad count changed since the last one: the mesh is reset and the
+// triangles written again (here from an emptied mesh).
+void BM_SkidmarkRebuildFullRingNewCount(benchmark::State& state) {
+  FullRing ring;
+  DynamicMesh& mesh = *ring.marks.gameObject().GetComponent<DynamicMesh>();
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    mesh.Clear();
+    ring.marks.RebuildMesh();
+    benchmark::DoNotOptimize(mesh.positions().data());
+    benchmark::ClobberMemory();
+  }
+  const std::uint64_t allocations = bench::AllocationCount() - before;
+  state.counters["allocs"] = static_cast<double>(allocations);
+  if (allocations != 0) state.SkipWithError("a rebuild allocated");
+}
+BENCHMARK(BM_SkidmarkRebuildFullRingNewCount);
+
 // Baseline: copying the vertex bytes the rebuild writes, and nothing else.
 void BM_SkidmarkVertexMemcpy(benchmark::State& state) {
   FullRing ring;
-  const std::size_t bytes = VertexBytes(ring.marks);
+  const std::size_t bytes = VertexBytes(*ring.marks.mesh());
   std::vector<unsigned char> from(bytes, 1), to(bytes);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), bytes);

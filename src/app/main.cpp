@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   engine.LoadScene(setup.startScene);
   if (WantsWindow(options, isatty(STDIN_FILENO))) {
     std::string whyNot;
-    const int code = RunWindow(engine, options, whyNot);
+    const int code = RunWindow(engine, options, setup.materials, whyNot);
     if (code >= 0) return code;
     if (!options.screenshotFile.empty()) {
       std::cerr << "vertigrade: cannot take a screenshot: " << EscapeForLog(whyNot) << "\n";

@@ -91,6 +91,7 @@ void LevelVehicleSpawner::Spawn() {
   CarController& spawned = SpawnVehicle(engine(), selectableVehicles[i], stats, position, rotation);
   car_ = spawned;
   if (minimap) minimap->SetTarget(&spawned.gameObject());
+  if (onSpawned) onSpawned(spawned);
 }
 
 void LevelVehicleSpawner::ResetCar() {

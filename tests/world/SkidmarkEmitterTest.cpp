@@ -2,6 +2,7 @@
 // 1 m/s), where and how dark, when the strip ends; and a scene without a manager.
 #include <gtest/gtest.h>
 
+#include "platform/engine/DynamicMesh.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -126,18 +127,47 @@ TEST(SkidmarkEmitter, EmittersFindTheManagerTheirWheelAndTheirBody) {
   EXPECT_EQ(manager.numMarks(), 0);
 }
 
-TEST(SkidmarkManager, RebuildsAfterTheUpdatesOnlyWhenAMarkWasAdded) {
+TEST(SkidmarkManager, RebuildsItsMeshAfterTheUpdatesOnlyWhenAMarkWasAdded) {
   Engine engine;
   VelkSkidmarks& manager = engine.CreateObject("Skidmarks").AddComponent<VelkSkidmarks>();
   engine.RunFrame(0.02);
+  const DynamicMesh* mesh = manager.mesh();
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(mesh->material, "skidmark");
   int last = -1;
-  for (float z : {0.0f, 1.0f, 2.0f}) last = manager.AddSkidMark({0, 0, z}, Vector3::up(), 1, last);
+  for (float z : {0.0f, 1.0f, 2.0f}) last = manager.AddSkidMark({0, 0, z}, Vector3::up(), 0.5f, last);
   EXPECT_TRUE(manager.updated());
-  EXPECT_TRUE(manager.positions().empty());
+  EXPECT_EQ(mesh->vertexCount(), 0u);
   engine.RunFrame(0.02);
   EXPECT_FALSE(manager.updated());
-  EXPECT_EQ(manager.positions().size(), 8u);
-  EXPECT_EQ(manager.indices().size(), 12u);
+  ASSERT_EQ(mesh->vertexCount(), 8u);
+  ASSERT_EQ(mesh->indices().size(), 12u);
+  EXPECT_TRUE(mesh->WellFormed());
+  EXPECT_EQ(mesh->positions()[6].z, 2.0f);
+  EXPECT_EQ(mesh->alpha()[7], 0.5f);
+  EXPECT_EQ(mesh->indices()[11], 5u);
+  const std::uint64_t version = mesh->version();
+  engine.RunFrame(0.02);
+  EXPECT_EQ(mesh->version(), version);  // nothing added, nothing rebuilt
+  // A mark that keeps the quad count edits in place: the triangles stay as they were.
+  manager.AddSkidMark({9, 0, 0}, Vector3::up(), 1, -1);
+  engine.RunFrame(0.02);
+  EXPECT_NE(mesh->version(), version);
+  EXPECT_EQ(mesh->vertexCount(), 8u);
+  EXPECT_EQ(mesh->indices()[11], 5u);
+}
+
+TEST(SkidmarkManager, KeepsAMeshItsObjectAlreadyHas) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("Skidmarks");
+  o.SetActive(false);
+  DynamicMesh& own = o.AddComponent<DynamicMesh>();
+  own.material = "tyre_rubber";
+  VelkSkidmarks& manager = o.AddComponent<VelkSkidmarks>();
+  o.SetActive(true);
+  EXPECT_EQ(manager.mesh(), &own);
+  EXPECT_EQ(o.GetComponents<DynamicMesh>().size(), 1u);
+  EXPECT_EQ(own.material, "tyre_rubber");
 }
 
 TEST(SkidmarkManager, ARingSizeBelowOneIsRefusedWithAnError) {

@@ -2,6 +2,7 @@
 // player at a terminal.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -17,6 +18,9 @@ enum class CommandOutcome { Ok, Failed, Quit };
 
 class ScriptRunner {
  public:
+  // Longer lines are refused: no command needs more, and an endless line must not fill memory.
+  static constexpr std::size_t kMaxLineBytes = 1 << 20;
+
   ScriptRunner(HeadlessHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
 
   CommandOutcome Execute(std::string_view line);

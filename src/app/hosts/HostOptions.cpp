@@ -48,6 +48,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
   HostOptions o;
+  bool levelGiven = false, freeDriveGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -78,10 +79,12 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
       if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), o.runEnvironment) ||
           !ParseNumber(v.substr(colon + 1), o.runLevel) || o.runEnvironment < 1 || o.runLevel < 1)
         return {std::nullopt, "--level needs ENV:N, two whole numbers from 1 (e.g. --level 1:3)"};
+      levelGiven = true;
     } else if (a == "--free-drive") {
       if (!value(v) || !ParseNumber(v, o.runEnvironment) || o.runEnvironment < 1)
         return {std::nullopt, "--free-drive needs an environment number from 1"};
       o.runLevel = 0;
+      freeDriveGiven = true;
     } else if (a == "--fps") {
       int fps = 0;
       if (!value(v) || !ParseNumber(v, fps) || fps < 1 || fps > 1000)
@@ -110,6 +113,11 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
       return {std::nullopt, "unknown argument '" + EscapeForLog(a) + "'"};
     }
   }
+  // Each starts the game somewhere else: keeping one silently would start a run not asked for.
+  if (levelGiven && freeDriveGiven) return {std::nullopt, "--level and --free-drive cannot be combined; choose one run"};
+  if (!o.scene.empty() && (levelGiven || freeDriveGiven))
+    return {std::nullopt, std::string("--scene cannot be combined with ") + (levelGiven ? "--level" : "--free-drive") +
+                              ", which starts in the menus and loads the level scene"};
   if (o.headless && (o.window || !o.screenshotFile.empty()))
     return {std::nullopt, "--headless cannot be combined with --window or --screenshot"};
   if (o.headless && (o.frames > 0 || o.frameTimes))

@@ -5,6 +5,7 @@
 #include "app/report/GarageState.h"
 #include "app/report/LevelState.h"
 #include "app/report/PhysicsState.h"
+#include "app/report/SkidmarkState.h"
 #include "app/report/VehicleState.h"
 #include "menus/MainMenuManager.h"
 #include "menus/OutOfCashMenu.h"
@@ -122,6 +123,7 @@ void AddGameStateProviders(GameHost& host, Engine& engine, std::shared_ptr<const
   host.AddStateProvider([&engine](nlohmann::json& s) { s["endOfRun"] = EndOfRunState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) { s["physics"] = PhysicsState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) { s["vehicle"] = VehicleState(engine); });
+  host.AddStateProvider([&engine](nlohmann::json& s) { s["skidmarks"] = SkidmarkState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) {
     s["device"] = {{"volume", engine.globalVolume()},
                    {"qualityLevel", engine.quality().GetQualityLevel()},

@@ -75,7 +75,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(Engine& engine, const WindowSetting
   } else {
     SDL_GL_SetSwapInterval(0);
   }
-  host->drawing_ = std::make_unique<Drawing>();
+  host->drawing_ = std::make_unique<Drawing>(settings.materials);
   Drawing& d = *host->drawing_;
   for (std::string error : {d.ui.Init(), d.scene.Init(), d.text.Init(font)})
     if (!error.empty()) {

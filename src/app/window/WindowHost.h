@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/MaterialTable.h"
 #include "app/window/MenuPainter.h"
 #include "app/window/PointerRouter.h"
 #include "app/window/SceneRenderer.h"
@@ -29,6 +30,8 @@ struct WindowSettings {
   // Accept SDL's offscreen driver when no display is present: enough for screenshots and
   // measurements, not for a player.
   bool allowOffscreen = false;
+  // The colours of the materials the scene names.
+  MaterialTable materials;
 };
 
 class WindowHost {
@@ -53,6 +56,7 @@ class WindowHost {
   std::vector<std::uint8_t> ReadPixels();
   std::string Screenshot(const std::string& path);
 
+  const SceneRenderer& scene() const { return drawing_->scene; }
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
   const CanvasSize& canvas() const { return canvas_; }
@@ -83,6 +87,7 @@ class WindowHost {
   std::vector<SDL_GameController*> controllers_;
   // Everything that holds GL objects, released while the context is still current.
   struct Drawing {
+    explicit Drawing(MaterialTable materials) : scene(std::move(materials)) {}
     UiRenderer ui;
     TextCache text;
     SceneRenderer scene;

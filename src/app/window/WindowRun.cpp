@@ -20,8 +20,10 @@ bool WantsWindow(const HostOptions& options, bool stdinIsTerminal) {
   return display && options.scriptFile.empty() && stdinIsTerminal;
 }
 
-int RunWindow(Engine& engine, const HostOptions& options, std::string& whyNot) {
+int RunWindow(Engine& engine, const HostOptions& options, const std::vector<MaterialContent>& materials,
+              std::string& whyNot) {
   WindowSettings settings;
+  settings.materials = MaterialTable(materials);
   settings.width = options.windowWidth;
   settings.height = options.windowHeight;
   settings.vsync = options.vsync;

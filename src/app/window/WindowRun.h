@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/hosts/HostOptions.h"
+#include "content/MaterialContent.h"
 #include "platform/engine/Engine.h"
 
 namespace vg {
@@ -16,6 +18,7 @@ bool WantsWindow(const HostOptions& options, bool stdinIsTerminal);
 
 // Runs the window host. Returns the exit code, or -1 with `whyNot` set when no window can
 // be opened (the caller falls back to the terminal host).
-int RunWindow(Engine& engine, const HostOptions& options, std::string& whyNot);
+int RunWindow(Engine& engine, const HostOptions& options, const std::vector<MaterialContent>& materials,
+              std::string& whyNot);
 
 }  // namespace vg

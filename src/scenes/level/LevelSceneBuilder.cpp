@@ -4,6 +4,7 @@
 #include <string>
 
 #include "level/AutoDrive.h"
+#include "level/FallCatcher.h"
 #include "level/BackController.h"
 #include "level/CheckPoint.h"
 #include "level/CheckPointController.h"
@@ -32,6 +33,7 @@
 #include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
 #include "scenes/level/EndOfRunScreens.h"
+#include "world/skidmarks/SkidmarkFitting.h"
 
 namespace vg {
 namespace {
@@ -148,6 +150,15 @@ GameObject& HudPanel(Engine& e, GameObject& parent, std::string name, std::strin
   Text& t = HudText(e, parent, std::move(name), std::move(text), rect);
   t.gameObject().SetActive(active);
   return t.gameObject();
+}
+
+// Every layout the scene builds: the levels' and the free-drive area's.
+std::vector<const TrackLayout*> AllLayouts(const EnvironmentLayouts& laid) {
+  std::vector<const TrackLayout*> all;
+  for (const auto& level : laid.levels)
+    if (level) all.push_back(level.get());
+  if (laid.freeDrive) all.push_back(laid.freeDrive.get());
+  return all;
 }
 
 }  // namespace
@@ -279,6 +290,8 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
     spawner.authoredStats.push_back({car.Speed, car.Acceleration, car.Control, car.N2O});
   spawner.PauseMenu = pause;
   spawner.minimap = minimap;
+  AddSkidmarkManager(e);
+  spawner.onSpawned = [](CarController& car) { FitWheelSkidmarks(car); };
   controls.onReset = [s = Ref<LevelVehicleSpawner>(spawner)] {
     if (s) s->ResetCar();
   };
@@ -292,6 +305,11 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
   // Free drive has no checkpoints: its spawn point is where a reset puts the car. A level
   // run moves the reset point to its start marker when the car spawns.
   chain.resetPoint = freeSpawn;
+  // The world the car must stay in: the ground and every deck of the environment.
+  FallCatcher& catcher = controllers.AddComponent<FallCatcher>();
+  catcher.Enclose({{0, tracks->groundHeight - 0.5f, 0}, Quaternion::identity(), {tracks->groundSize[0], 1, tracks->groundSize[1]}});
+  for (const TrackLayout* layout : AllLayouts(laid))
+    for (const TrackBox& deck : layout->decks) catcher.Enclose(deck);
   controllers.AddComponent<BackController>();
   controllers.AddComponent<LevelExitRestorer>();
 

@@ -15,6 +15,12 @@ void VelkSkidmarks::Awake() {
     maxMarks = 1;
   }
   ring_ = SkidmarkRing(maxMarks, markWidth, groundOffset);
+  mesh_ = gameObject().GetComponent<DynamicMesh>();
+  if (!mesh_) {
+    DynamicMesh& mesh = gameObject().AddComponent<DynamicMesh>();
+    mesh.material = kMaterial;
+    mesh_ = mesh;
+  }
 }
 
 void VelkSkidmarks::Start() {
@@ -28,15 +34,16 @@ void VelkSkidmarks::LateUpdate() {
 }
 
 void VelkSkidmarks::RebuildMesh() {
+  DynamicMesh* mesh = mesh_.get();
+  if (!mesh) return;
   const auto segments = static_cast<std::size_t>(ring_.CountSegments());
-  const std::size_t keptQuads = indices_.size() / 6;
-  // resize keeps capacity: once the arrays have held a full ring, no rebuild allocates.
-  positions_.resize(4 * segments);
-  normals_.resize(4 * segments);
-  alpha_.resize(4 * segments);
-  indices_.resize(6 * segments);
-  ring_.WriteQuads(positions_, normals_, alpha_);
-  SkidmarkRing::WriteQuadIndices(indices_, keptQuads);
+  // Same size: the arrays are edited in place, and the triangles, which depend only on a
+  // quad's place, are already right. A new size resets them (without allocating once the
+  // mesh has held a full ring).
+  const bool sameSize = mesh->vertexCount() == 4 * segments && mesh->indices().size() == 6 * segments;
+  const DynamicMesh::Arrays arrays = sameSize ? mesh->Edit() : mesh->Rewrite(4 * segments, 6 * segments);
+  ring_.WriteQuads(arrays.positions, arrays.normals, arrays.alpha);
+  if (!sameSize) SkidmarkRing::WriteQuadIndices(arrays.indices);
 }
 
 }  // namespace vg

@@ -3,21 +3,24 @@
 // when something was added.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/engine/Component.h"
+#include "platform/engine/DynamicMesh.h"
+#include "platform/engine/Ref.h"
 #include "world/skidmarks/SkidmarkRing.h"
 
 namespace vg {
 
 class VelkSkidmarks : public Component {
  public:
+  static constexpr const char* kMaterial = "skidmark";
+
   // Settings, read when the manager is created.
   int maxMarks = 1024;         // ring size, at least 1
   float markWidth = 0.275f;    // strip width, metres
   float groundOffset = 0.02f;  // lift along the ground normal, metres
 
+  // Creates the ring and takes its object's mesh, giving it one (material "skidmark") if it
+  // has none.
   void Awake() override;
   void Start() override;
   // Rebuilds the mesh when a mark was added since the last rebuild.
@@ -33,18 +36,11 @@ class VelkSkidmarks : public Component {
   bool updated() const { return ring_.updated(); }
   const SkidmarkRing& ring() const { return ring_; }
   SkidmarkRing& ring() { return ring_; }
-  // What the last rebuild produced.
-  const std::vector<Vector3>& positions() const { return positions_; }
-  const std::vector<Vector3>& normals() const { return normals_; }
-  const std::vector<float>& alpha() const { return alpha_; }
-  const std::vector<std::uint32_t>& indices() const { return indices_; }
+  const DynamicMesh* mesh() const { return mesh_.get(); }
 
  private:
   SkidmarkRing ring_;
-  std::vector<Vector3> positions_;
-  std::vector<Vector3> normals_;
-  std::vector<float> alpha_;
-  std::vector<std::uint32_t> indices_;
+  Ref<DynamicMesh> mesh_;
 };
 
 }  // namespace vg
