@@ -1,6 +1,7 @@
 // Level scene construction from the laid-out tracks.
 #include "scenes/level/LevelSceneBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "level/AutoDrive.h"
@@ -33,6 +34,7 @@
 #include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
 #include "scenes/level/EndOfRunScreens.h"
+#include "scenes/level/RaceBuilder.h"
 #include "world/skidmarks/SkidmarkFitting.h"
 
 namespace vg {
@@ -228,6 +230,14 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
     GameObject& o = e.CreateObject("Level" + std::to_string(i + 1), &levelsRoot);
     Level& level = o.AddComponent<Level>();
     BuildLevel(e, levelsRoot, static_cast<int>(i) + 1, tracks->levels[i], *laid.levels[i], level);
+    if (const auto& race = tracks->levels[i].race) {
+      BuildRace(e, level, *race, *laid.levels[i], content);
+      // Only the level the run plays needs its mesh, so only that one is built.
+      const auto count = static_cast<std::int32_t>(std::min(tracks->levels.size(), laid.levels.size()));
+      const std::int32_t played = std::clamp(MConstants::CurrentLevelNumber, 1, std::max(1, count));
+      if (MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL && played == static_cast<std::int32_t>(i) + 1)
+        UseRaceNavigation(e, *laid.levels[i]);
+    }
     o.SetActive(false);
     manager.Levels.push_back(level);
   }
@@ -291,7 +301,10 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
   spawner.PauseMenu = pause;
   spawner.minimap = minimap;
   AddSkidmarkManager(e);
-  spawner.onSpawned = [](CarController& car) { FitWheelSkidmarks(car); };
+  spawner.onSpawned = [&e](CarController& car) {
+    FitWheelSkidmarks(car);
+    WireOpponents(e, car.gameObject());
+  };
   controls.onReset = [s = Ref<LevelVehicleSpawner>(spawner)] {
     if (s) s->ResetCar();
   };

@@ -302,13 +302,16 @@ void VelkSmartAICar::Update() {
 
 void VelkSmartAICar::OnTriggerEnter(Collider& other) {
   if (const VelkBrakeZone* zone = other.gameObject().GetComponent<VelkBrakeZone>()) {
+    ++brakeZoneVolumes_;
     if (race) race->inBrakeZone = true;
     maximumSpeedInBrakeZone = zone->targetSpeed;
   }
 }
 
 void VelkSmartAICar::OnTriggerExit(Collider& other) {
-  if (other.gameObject().GetComponent<VelkBrakeZone>()) {
+  // A zone along a bend is several volumes end to end: it is left when the last one is.
+  if (other.gameObject().GetComponent<VelkBrakeZone>() && --brakeZoneVolumes_ <= 0) {
+    brakeZoneVolumes_ = 0;
     if (race) race->inBrakeZone = false;
     maximumSpeedInBrakeZone = 0;
   }

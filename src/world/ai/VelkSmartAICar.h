@@ -100,7 +100,7 @@ class VelkSmartAICar : public Component {
 
   AiDrivingState driver_;
   DriveControls controls_;
-  bool navigating_ = false;  // this step's navigation ran (a container and a target exist)
+  int brakeZoneVolumes_ = 0;  // brake-zone volumes the car is inside
 };
 
 }  // namespace vg
