@@ -64,6 +64,11 @@ TEST(HostScriptTest, FailuresExitWithTwoAndSayWhy) {
       {"--free-drive 2 --level 1:2", "", "--level and --free-drive cannot be combined"},
       {"--scene vehicle-lab --level 1:2", "", "--scene cannot be combined with --level"},
       {"--free-drive 1 --scene demo", "", "--scene cannot be combined with --free-drive"},
+      // A script runs its own frames and takes its pictures in the window only.
+      {"--scene demo", "screenshot x.png\n", "line 1: screenshot needs the window: run with --window"},
+      {"--screenshot x.png", "", "--script runs its own frames; drop --screenshot and --frames"},
+      {"--frames 3", "", "--script runs its own frames; drop --screenshot and --frames"},
+      {"--frame-times", "", "--frame-times measures the window; add --window"},
       // A line past the cap is refused when it passes it, not held whole and echoed.
       {"--scene demo", "state\nexpect scene == \"" + std::string(ScriptRunner::kMaxLineBytes, 'x') + "\"\n",
        "line 2: longer than 1048576 bytes"},

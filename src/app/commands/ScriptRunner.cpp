@@ -101,10 +101,20 @@ CommandOutcome ScriptRunner::Execute(std::string_view raw) {
     if (!e.empty()) return fail(e);
   } else if (std::string e; RunLevelCommand(host_.engine(), cmd, arg, e)) {
     if (!e.empty()) return fail(e);
+  } else if (auto it = std::find_if(hostCommands_.begin(), hostCommands_.end(),
+                                    [&](const auto& c) { return c.first == cmd; });
+             it != hostCommands_.end()) {
+    if (std::string e = it->second(arg); !e.empty()) return fail(std::string(cmd) + ": " + e);
+  } else if (cmd == "screenshot") {
+    return fail("screenshot needs the window: run with --window");
   } else {
     return fail("unknown command '" + std::string(cmd) + "'");
   }
   return host_.engine().quitRequested() ? CommandOutcome::Quit : CommandOutcome::Ok;
+}
+
+void ScriptRunner::AddCommand(std::string name, HostCommand command) {
+  hostCommands_.emplace_back(std::move(name), std::move(command));
 }
 
 int ScriptRunner::RunScript(std::istream& in) {

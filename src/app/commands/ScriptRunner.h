@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/commands/VehicleCommands.h"
@@ -34,6 +36,11 @@ class ScriptRunner {
   int RunInteractive(int fd);
   void PrintScreen();
 
+  // A command only some hosts have (the window's `screenshot FILE`): given the rest of the
+  // line, it answers an error text, empty on success.
+  using HostCommand = std::function<std::string(std::string_view arg)>;
+  void AddCommand(std::string name, HostCommand command);
+
  private:
   HeadlessHost& host_;
   std::ostream& out_;
@@ -44,6 +51,7 @@ class ScriptRunner {
   long lineNumber_ = 0;
   std::vector<std::string> shownButtons_;  // as numbered on the last screen
   DriveKeys driveKeys_;                    // typed drive keys held as toggles
+  std::vector<std::pair<std::string, HostCommand>> hostCommands_;
 };
 
 }  // namespace vg

@@ -398,7 +398,7 @@ void SceneRenderer::DrawModels(bool seeThrough) {
   const GLint pattern = program_.Uniform("pattern");
   for (Model& m : models_) {
     const std::size_t count = seeThrough ? m.seeThrough.size() : m.opaque.size();
-    if (count == 0) continue;
+    if (count == 0 || (&m == &models_[kWheel] && !drawWheels)) continue;
     glUniform1i(pattern, m.pattern ? 1 : 0);
     m.mesh.Draw(instanceVbo_, seeThrough ? m.seeThroughFirst : m.opaqueFirst, count);
   }

@@ -47,6 +47,9 @@ class SceneRenderer {
   // Draws what Prepare gathered over the sky.
   void Draw(int pixelWidth, int pixelHeight);
 
+  // Visual checks compare a frame with and without the wheels.
+  bool drawWheels = true;
+
   // What the last Prepare gathered: model instances, and DynamicMesh uploads so far.
   std::size_t lastInstanceCount() const { return instanceCount_; }
   std::size_t wheelCount() const { return models_[kWheel].opaque.size(); }
