@@ -10,8 +10,8 @@
 #include "level/LevelExitRestorer.h"
 #include "level/LevelVehicleSpawner.h"
 #include "platform/engine/AudioSource.h"
-#include "world/skidmarks/SkidmarkFitting.h"
 #include "scenes/level/RaceBuilder.h"
+#include "world/skidmarks/SkidmarkFitting.h"
 
 namespace vg {
 namespace {
