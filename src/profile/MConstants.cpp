@@ -16,7 +16,7 @@ void MConstants::ResetStaticStateForTests() {
   isGameStarted = false;
   isPassengerPicked = false;
   isPassengerMissed = false;
-  Env_1 = Env_2 = Env_3 = "Car_Stunt_Levels";
+  Env_1 = Env_2 = Env_3 = kLevelSceneName;
   RATE_US = kDefaultStorePage;
 }
 
