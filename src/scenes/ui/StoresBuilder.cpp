@@ -6,6 +6,7 @@
 #include "profile/CarUpgrade.h"
 #include "profile/DataContainerCar.h"
 #include "profile/PlayerData.h"
+#include "profile/BestRunsStore.h"
 #include "profile/PlayerDataController.h"
 #include "profile/PlayerEnvironmentDefaultData.h"
 #include "profile/PromoData.h"
@@ -71,6 +72,7 @@ GameObject& BuildStores(Engine& engine, const GameContent& content) {
       profileDefaults;
   engine.CreateObject("PromoDataController", &stores).AddComponent<PromoDataController>().defaultPlayerDataObject =
       promoDefaults;
+  engine.CreateObject("BestRunsStore", &stores).AddComponent<BestRunsStore>();
   return stores;
 }
 
