@@ -16,6 +16,7 @@ void MConstants::ResetStaticStateForTests() {
   isGameStarted = false;
   isPassengerPicked = false;
   isPassengerMissed = false;
+  isRaceLost = false;
   Env_1 = Env_2 = Env_3 = kLevelSceneName;
   RATE_US = kDefaultStorePage;
 }

@@ -11,6 +11,7 @@
 #include "app/labs/VehicleLabScene.h"
 #include "app/report/GameState.h"
 #include "content/ContentLoader.h"
+#include "level/Level.h"
 #include "platform/analytics/FileAnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
 #include "platform/engine/Log.h"
@@ -83,6 +84,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   }
   // Level scenes hand it their tracks' navigation meshes; opponents plan on them.
   if (!engine.GetModule<NavigationModule>()) engine.AddModule<NavigationModule>();
+  Level::showOpponents = options.opponents;
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
   result.materials = content->materials;
   RegisterUIScene(engine, content);

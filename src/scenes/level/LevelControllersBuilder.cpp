@@ -15,6 +15,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Renderer.h"
 #include "profile/CarUpgrade.h"
+#include "scenes/level/RaceBuilder.h"
 #include "world/skidmarks/SkidmarkFitting.h"
 
 namespace vg {
@@ -41,7 +42,10 @@ void BuildLevelControllers(Engine& e, const GameContent& content, const Environm
   spawner.PauseMenu = view.pause;
   spawner.minimap = view.minimap;
   AddSkidmarkManager(e);
-  spawner.onSpawned = [](CarController& car) { FitWheelSkidmarks(car); };
+  spawner.onSpawned = [&e](CarController& car) {
+    FitWheelSkidmarks(car);
+    WireOpponents(e, car.gameObject());
+  };
   view.controls.onReset = [s = Ref<LevelVehicleSpawner>(spawner)] {
     if (s) s->ResetCar();
   };
