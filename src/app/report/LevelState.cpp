@@ -4,9 +4,13 @@
 #include "app/report/GameState.h"
 #include "level/AutoDrive.h"
 #include "level/CheckPointController.h"
+#include "level/FallCatcher.h"
+#include "level/GhostCar.h"
+#include "level/GhostRecorder.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelVehicleSpawner.h"
 #include "level/LevelsManager.h"
+#include "level/race/FinishLineController.h"
 #include "level/MissionStatementController.h"
 #include "level/ReadyToGO.h"
 #include "level/Timer.h"
@@ -30,6 +34,7 @@ const char* Outcome(const Timer* timer) {
     if (MConstants::isPlayerWin) return "won";
     if (MConstants::isTimeOver) return "time over";
     if (MConstants::isPassengerMissed) return "package missed";
+    if (MConstants::isRaceLost) return "race lost";
     return "lost";
   }
   if (timer && timer->stopped()) return "finished";
@@ -65,6 +70,21 @@ nlohmann::json LevelState(Engine& engine) {
                 {"resultsActive", hud->gameOverMenu && hud->gameOverMenu->activeInHierarchy()}};
   }
   s["outcome"] = Outcome(timer);
+  s["race"] = {{"laps", levels->currentLevelsNumbersOfLaps},
+               {"PlayerLaps", levels->PlayerLaps},
+               {"PlayerPosition", levels->PlayerPosition},
+               {"totalVehicleReachedBeforePlayer", levels->totalVehicleReachedBeforePlayer}};
+  if (const FinishLineController* finish = FinishLineController::instance.get()) {
+    s["race"]["armed"] = finish->isValidFinishLineCrossing;
+    s["race"]["currentRountLaps"] = finish->currentRountLaps;
+  }
+  if (const HudMenuManager* hud = HudMenuManager::instance.get()) {
+    nlohmann::json laps = nlohmann::json::array();
+    for (const Ref<Text>& t : hud->lapText) laps.push_back(TextOf(t));
+    s["race"]["lapText"] = laps;
+    s["race"]["lapComplete"] = hud->LapCompleteGo && hud->LapCompleteGo->activeInHierarchy();
+    s["race"]["parkingProgress"] = hud->parkingProgress && hud->parkingProgress->activeInHierarchy();
+  }
   const LevelVehicleSpawner* spawner = LevelVehicleSpawner::instance.get();
   if (const CarController* car = spawner ? spawner->car() : nullptr) {
     const Rigidbody* body = car->gameObject().GetComponent<Rigidbody>();
@@ -85,6 +105,20 @@ nlohmann::json LevelState(Engine& engine) {
                       {"length", drive->layout() ? nlohmann::json(drive->layout()->length) : nlohmann::json(nullptr)},
                       {"resets", drive->resets}};
   }
+  if (const FallCatcher* catcher = engine.FindObjectOfType<FallCatcher>(true)) s["fallCatches"] = catcher->catches;
+  nlohmann::json ghost;
+  if (const GhostRecorder* recorder = engine.FindObjectOfType<GhostRecorder>(true)) {
+    ghost["recorded"] = recorder->track.poses.size();
+    ghost["lastRecorded"] =
+        recorder->track.poses.empty() ? nlohmann::json(nullptr) : Vec(recorder->track.poses.back().position);
+  }
+  if (const GhostCar* car = engine.FindObjectOfType<GhostCar>(true)) {
+    ghost["driving"] = car->driving();
+    ghost["shown"] = car->gameObject().activeInHierarchy();
+    ghost["step"] = car->step();
+    ghost["position"] = Vec(car->gameObject().position());
+  }
+  s["ghost"] = ghost;
   return s;
 }
 
