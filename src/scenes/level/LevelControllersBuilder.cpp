@@ -14,6 +14,7 @@
 #include "level/LevelVehicleSpawner.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Renderer.h"
+#include "profile/CarUpgrade.h"
 #include "scenes/level/RaceBuilder.h"
 #include "world/skidmarks/SkidmarkFitting.h"
 
@@ -37,7 +38,7 @@ void BuildLevelControllers(Engine& e, const GameContent& content, const Environm
   LevelVehicleSpawner& spawner = controllers.AddComponent<LevelVehicleSpawner>();
   spawner.selectableVehicles = content.vehicles;
   for (const CarContent& car : content.profile.CarsList)
-    spawner.authoredStats.push_back({car.Speed, car.Acceleration, car.Control, car.N2O});
+    spawner.authoredStats.push_back(StatsOf(car));
   spawner.PauseMenu = view.pause;
   spawner.minimap = view.minimap;
   AddSkidmarkManager(e);
