@@ -1,7 +1,8 @@
 // Lap races through the whole game with their opponents shown: the AI cars leave the grid
 // 1.5 s apart and get going, brake in brake zones and run their laps; the HUD counts the
 // player's laps, the player's position is the order of crossings and decides the results;
-// a wrong-way entry into the finish zone blows the car up; a seed replays the same race.
+// a wrong-way entry into the finish zone blows the car up; a seed replays the same race; a
+// car against a rail backs up and drives on, one on its side is set upright.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +153,34 @@ TEST(LapRaceRunTest, AWrongWayEntryIntoTheFinishZoneExplodesTheCarAndLosesFiveSe
   EXPECT_TRUE(HudMenuManager::instance->gameOverMenu->activeInHierarchy());
   game.host().Frames(120);
   EXPECT_EQ(game.State()["endOfRun"]["results"]["reason"], "You Crashed!");
+}
+
+TEST(LapRaceRunTest, AnAiCarAgainstTheRailBacksUpAndRejoinsAndOneOnItsSideIsRighted) {
+  GameHarness game(RaceOptions(13));
+  game.host().Frames(3);
+  game.engine().FindObjectOfType<AutoDrive>(true)->setEnabled(true);
+  game.host().Wait(6);  // every car away
+  VelkSmartAICar& car = *Opponents()[0];
+  // Nose up to the left rail halfway up the first straight (x = -6), at a standstill.
+  car.gameObject().SetPositionAndRotation({-3.4f, 31.0f, 70}, Quaternion::Euler(0, -80, 0));
+  car.rigid->SetVelocity(Vector3::zero());
+  car.rigid->SetAngularVelocity(Vector3::zero());
+  const int passedBefore = car.totalWaypointPassed;
+  bool reversed = false;
+  for (int s = 0; s < 20 * 60 && car.totalWaypointPassed < passedBefore + 4; ++s) {
+    game.host().Frames(1);
+    reversed = reversed || car.reversing;
+  }
+  EXPECT_TRUE(reversed);
+  EXPECT_GE(car.totalWaypointPassed, passedBefore + 4) << "did not get going along the track again";
+
+  // On its side at a standstill: upright in the next step.
+  car.gameObject().SetPositionAndRotation({0, 31.5f, 60}, Quaternion::Euler(0, 0, 90));
+  car.rigid->SetVelocity(Vector3::zero());
+  car.rigid->SetAngularVelocity(Vector3::zero());
+  game.host().Frames(2);
+  const float roll = car.gameObject().eulerAngles().z;
+  EXPECT_TRUE(roll < 1 || roll > 359) << roll;
 }
 
 }  // namespace

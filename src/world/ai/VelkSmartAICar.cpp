@@ -154,6 +154,8 @@ void VelkSmartAICar::EngineStep(float step) {
     torque = reversing ? -(engineTorque * Clamp(motorInput, 0, 1)) * curve
                        : engineTorque * Clamp(motorInput - brakeInput / 1.5f, 0, 1) * curve;
   }
+  // A body at rest sleeps, and torque on its wheels alone would not wake it.
+  if (torque != 0 && rigid->IsSleeping()) rigid->WakeUp();
   const bool front = _wheelTypeChoise != WheelType::RWD, rear = _wheelTypeChoise != WheelType::FWD;
   for (WheelCollider* wheel : {FrontLeftWheelCollider.get(), FrontRightWheelCollider.get()})
     if (wheel && front) wheel->motorTorque = torque;
