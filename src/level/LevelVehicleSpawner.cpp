@@ -90,6 +90,7 @@ void LevelVehicleSpawner::Spawn() {
   }
   CarController& spawned = SpawnVehicle(engine(), selectableVehicles[i], stats, position, rotation);
   car_ = spawned;
+  if (onSpawned) onSpawned(spawned);
   if (minimap) minimap->SetTarget(&spawned.gameObject());
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -28,6 +29,8 @@ class LevelVehicleSpawner : public Component {
   Ref<GameObject> PauseMenu;
   std::int32_t countAd = 0;
   Ref<Minimap> minimap;
+  // Called with every car Spawn creates: the scene adds what its level's car carries.
+  std::function<void(CarController&)> onSpawned;
 
   void Awake() override;
   void Start() override;

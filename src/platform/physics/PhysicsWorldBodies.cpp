@@ -188,7 +188,9 @@ void PhysicsWorld::ApplyBodySettings(BodyRec& b, bool force) {
       b.shape->getAabb(btTransform::getIdentity(), lo, hi);
       const btVector3 half = (hi - lo) * 0.5f;
       const float thin = std::max(0.01f, std::min({half.x(), half.y(), half.z()}));
-      body.setCcdMotionThreshold(b.wheels.empty() && !b.info.shapeless ? thin : 0.0f);
+      const bool swept = b.wheels.empty() && !b.info.shapeless &&
+                         rb.collisionDetectionMode == CollisionDetectionMode::Continuous;
+      body.setCcdMotionThreshold(swept ? thin : 0.0f);
       body.setCcdSweptSphereRadius(0.8f * thin);
     }
     body.setCollisionFlags(flags);

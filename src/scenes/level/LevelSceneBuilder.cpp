@@ -32,6 +32,8 @@
 #include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
 #include "scenes/level/EndOfRunScreens.h"
+#include "scenes/level/MissionSceneParts.h"
+#include "world/props/LayerCullingScript.h"
 
 namespace vg {
 namespace {
@@ -126,6 +128,8 @@ void BuildLevel(Engine& e, GameObject& levels, int number, const LevelDefinition
     GameObject& gate = e.CreateObject("StartGate", &volume.gameObject());
     gate.AddComponent<Renderer>().material = "start_gate";
   }
+
+  if (authored.pickup) BuildPickupZone(e, root, *authored.pickup, t);
 
   level.LastKnownPosition = Place(e, "LastKnownPosition", &root, t.start.position, t.start.rotation);
   GameObject& cameras = e.CreateObject("Cameras", &root);
@@ -223,7 +227,7 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
 
   // The driving camera first: the driving controls and the spawn look it up.
   CarCamera& chase = BuildChaseCamera(e);
-  (void)chase;
+  chase.gameObject().AddComponent<LayerCullingScript>();
   OrbitCamera& orbit = BuildOrbitCamera(e);
   Minimap& minimap = BuildMinimap(e);
 
@@ -239,7 +243,10 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
   hud.wrongWay = HudPanel(e, hudObject, "WrongWay", "Wrong Way!", {490, 200, 300, 60});
   hud.LapCompleteGo = HudPanel(e, hudObject, "LapComplete", "Lap Complete", {490, 200, 300, 60});
   hud.parkingProgress = HudPanel(e, hudObject, "ParkingProgress", "", {490, 600, 300, 30});
-  hud.pickProgress = HudPanel(e, hudObject, "PickProgress", "", {490, 600, 300, 30});
+  hud.pickProgress = HudPanel(e, hudObject, "PickProgress", "Loading the goods", {540, 560, 200, 30});
+  Image& radial = e.CreateObject("Radial", hud.pickProgress.get()).AddComponent<Image>("ui_radial_fill");
+  radial.rect = {600, 600, 80, 80};
+  radial.fillAmount = 0;
   hud.fireWorks = HudPanel(e, hudObject, "FireWorks", "", {0, 0, 1280, 720});
   hud.AddGold = HudPanel(e, hudObject, "AddGold", "+10", {1100, 150, 160, 40});
   hud.camTut = HudPanel(e, hudObject, "CamTut", "Drag to look around", {440, 640, 400, 40});
@@ -279,6 +286,13 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
     spawner.authoredStats.push_back({car.Speed, car.Acceleration, car.Control, car.N2O});
   spawner.PauseMenu = pause;
   spawner.minimap = minimap;
+  spawner.onSpawned = [tracks](CarController& car) {
+    const LevelsManager* levels = LevelsManager::instance.get();
+    const std::int32_t n = levels ? levels->CurrentLevelNumber() : 0;
+    const bool playing = MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL && n >= 1 &&
+                         static_cast<std::size_t>(n) <= tracks->levels.size();
+    DressPlayerCar(car.engine(), car, playing ? &tracks->levels[static_cast<std::size_t>(n) - 1] : nullptr);
+  };
   controls.onReset = [s = Ref<LevelVehicleSpawner>(spawner)] {
     if (s) s->ResetCar();
   };
@@ -300,6 +314,8 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
   AutoDrive& autoDrive = autoObject.AddComponent<AutoDrive>();
   autoDrive.levelLayouts = laid.levels;
   autoDrive.freeDriveLayout = laid.freeDrive;
+  for (const LevelDefinition& l : tracks->levels)
+    autoDrive.levelPickups.push_back(l.pickup ? std::optional<float>(l.pickup->at) : std::nullopt);
   autoDrive.setEnabled(false);
 }
 
