@@ -58,9 +58,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine.LoadScene(setup.startScene);
+  // The script, from standard input or a file; none for a player at a terminal.
+  std::ifstream file;
+  std::istream* script = fromStdin ? &std::cin : nullptr;
+  if (!interactive && !fromStdin) {
+    file.open(options.scriptFile);
+    if (!file) {
+      std::cerr << "vertigrade: cannot read script " << EscapeForLog(options.scriptFile) << "\n";
+      return 2;
+    }
+    script = &file;
+  }
   if (WantsWindow(options, isatty(STDIN_FILENO))) {
     std::string whyNot;
-    const int code = RunWindow(engine, options, whyNot);
+    // Only a script named on the command line runs in the window; a pipe keeps to the terminal host.
+    const int code = !options.scriptFile.empty() ? RunWindowScript(engine, host, options, setup.materials, *script, whyNot)
+                            : RunWindow(engine, options, setup.materials, whyNot);
     if (code >= 0) return code;
     if (!options.screenshotFile.empty()) {
       std::cerr << "vertigrade: cannot take a screenshot: " << EscapeForLog(whyNot) << "\n";
@@ -71,14 +84,6 @@ int main(int argc, char** argv) {
   host.Frames(1);
 
   ScriptRunner runner(host, std::cout, std::cerr);
-  if (fromStdin) return runner.RunScript(std::cin);
-  if (!interactive) {
-    std::ifstream file(options.scriptFile);
-    if (!file) {
-      std::cerr << "vertigrade: cannot read script " << EscapeForLog(options.scriptFile) << "\n";
-      return 2;
-    }
-    return runner.RunScript(file);
-  }
+  if (script) return runner.RunScript(*script);
   return runner.RunInteractive(STDIN_FILENO);
 }

@@ -13,6 +13,7 @@
 #include "content/BuiltInContent.h"
 #include "content/ContentNode.h"
 #include "content/EnvironmentReader.h"
+#include "content/MaterialContent.h"
 #include "content/TrackValidator.h"
 #include "content/VehicleContent.h"
 #include "platform/engine/Log.h"
@@ -317,6 +318,8 @@ ContentResult LoadContent(std::string_view text, const ContentFileReader& read) 
   ReadVehicles(root["vehicles"], content.vehicles);
   ReadAds(root.Optional("ads"), content.ads);
   if (const ContentNode layers = root.Optional("layers"); layers.exists()) ReadLayers(layers, content.layers);
+  if (const ContentNode materials = root.Optional("materials"); materials.exists())
+    ReadMaterials(materials, content.materials);
   CrossCheck(root, content);
   ValidateTracks(environments.nodes, content);
   if (result.errors.empty()) result.content = std::move(content);

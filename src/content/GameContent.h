@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/EnvironmentDefinition.h"
+#include "content/MaterialContent.h"
 #include "platform/engine/Layers.h"
 #include "platform/vehicle/VehicleTemplate.h"
 
@@ -93,6 +94,8 @@ struct GameContent {
   std::vector<VehicleTemplate> vehicles;         // the template of car n is entry n - 1
   // Layer names and the collision matrix ("layers", optional: the engine's defaults).
   Layers layers;
+  // The window's material colours ("materials", optional: colours made from the names).
+  std::vector<MaterialContent> materials;
   // The "ads" object as written; the ad services read and check their own settings.
   nlohmann::json ads = nlohmann::json::object();
 

@@ -1,10 +1,9 @@
 // One AddCoins per pickup, each saved.
 #include "level/CoinAddedIndicator.h"
 
-#include <climits>
-
 #include "level/HudMenuManager.h"
 #include "platform/engine/GameObject.h"
+#include "profile/Balances.h"
 #include "profile/PlayerDataController.h"
 
 namespace vg {
@@ -25,8 +24,7 @@ void CoinAddedIndicator::CreditCoin() {
   } else {
     // The HUD went first while the scene is being taken down: credit as AddCoins would.
     if (store) {
-      std::int32_t& gold = store->playerData.PlayerGold;
-      gold = gold > INT32_MAX - kCoinGold ? INT32_MAX : gold + kCoinGold;
+      store->playerData.PlayerGold = AddClamped(store->playerData.PlayerGold, kCoinGold);
     }
     gameObject().SetActive(false);
   }

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Minimap.h"
+#include "profile/Balances.h"
 #include "profile/MConstants.h"
 #include "profile/MenuRequests.h"
 #include "profile/PlayerDataController.h"
@@ -107,11 +108,11 @@ void GameOverMenuManager::EndOfRunPass() {
 
   if (MConstants::isPlayerWin) {
     if (MConstants::CurrentLevelNumber == profile.LastUnlockedLevel) {
-      ++profile.LastUnlockedLevel;
-      ++profile.currentSelectLevel;
+      profile.LastUnlockedLevel = AddClamped(profile.LastUnlockedLevel, 1);
+      profile.currentSelectLevel = AddClamped(profile.currentSelectLevel, 1);
       if (!profile.isRateUSDone && profile.currentSelectLevel % 3 == 0) SetActive(RateUsUI, true);
     } else {
-      ++profile.currentSelectLevel;
+      profile.currentSelectLevel = AddClamped(profile.currentSelectLevel, 1);
     }
   }
 
@@ -122,10 +123,11 @@ void GameOverMenuManager::EndOfRunPass() {
 
   SetAnalytics();
 
-  profile.PlayerGold += gold;
-  profile.PlayerCash += cash;
-  profile.xpoints += xp;
+  profile.PlayerGold = AddClamped(profile.PlayerGold, gold);
+  profile.PlayerCash = AddClamped(profile.PlayerCash, cash);
+  profile.xpoints = AddClamped(profile.xpoints, xp);
   store->Save();
+  SetActive(notSavedNotice, !store->lastSaveWritten);
 
   if (broker) broker->RemoveBanner();
 }
@@ -176,12 +178,12 @@ void GameOverMenuManager::skipLevelYesClick() {
   PlayerDataController* store = PlayerDataController::Instance.get();
   if (store) {
     PlayerDataSerializeable& profile = store->playerData;
-    profile.PlayerGold -= kSkipPrice;
+    profile.PlayerGold = SubtractClamped(profile.PlayerGold, kSkipPrice);
     if (profile.LastUnlockedLevel == MConstants::CurrentLevelNumber) {
-      profile.LastUnlockedLevel = MConstants::CurrentLevelNumber + 1;
-      ++profile.currentSelectLevel;
+      profile.LastUnlockedLevel = AddClamped(MConstants::CurrentLevelNumber, 1);
+      profile.currentSelectLevel = AddClamped(profile.currentSelectLevel, 1);
     } else if (MConstants::CurrentLevelNumber < profile.LastUnlockedLevel) {
-      ++profile.currentSelectLevel;
+      profile.currentSelectLevel = AddClamped(profile.currentSelectLevel, 1);
     }
     store->Save();
     MConstants::CurrentLevelNumber = profile.currentSelectLevel;

@@ -33,6 +33,9 @@ class GameOverMenuManager : public Component {
   std::string winOrLose;  // "Won" or "Lost" after an activation
   Ref<GameObject> GameOverMenu;
   Ref<GameObject> ViewAdvertisment;
+  // Shown when the run's save did not reach the file, so no reward looks kept that was not.
+  Ref<GameObject> notSavedNotice;
+  static constexpr const char* kNotSavedText = "Progress could not be saved";
 
   // The rewards of the last pass, kept for the host's report and for tests.
   std::int32_t lastGoldReward = 0;

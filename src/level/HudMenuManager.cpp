@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "level/CoinAddedIndicator.h"
 #include "level/Level.h"
 #include "level/LevelsManager.h"
 #include "level/Timer.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "profile/Balances.h"
 #include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
 #include "services/AnalyticsScript.h"
@@ -84,7 +86,7 @@ void HudMenuManager::updatePos(std::int32_t pos) {
 void HudMenuManager::AddCoins() {
   if (PlayerDataController::Instance) {
     std::int32_t& gold = PlayerDataController::Instance->playerData.PlayerGold;
-    gold = gold > INT32_MAX - 10 ? INT32_MAX : gold + 10;
+    gold = AddClamped(gold, CoinAddedIndicator::kCoinGold);
     if (CoinsText) CoinsText->text = std::to_string(gold);
   }
   Show(AddGold, false);

@@ -6,8 +6,8 @@
 
 #include "menus/MainMenuManager.h"
 #include "menus/OutOfCashMenu.h"
-#include "menus/ProfileEntries.h"
 #include "platform/engine/Engine.h"
+#include "profile/Balances.h"
 #include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
 #include "services/AnalyticsScript.h"

@@ -8,6 +8,7 @@
 #include "menus/MainMenuManager.h"
 #include "menus/ProfileEntries.h"
 #include "platform/engine/Engine.h"
+#include "profile/Balances.h"
 #include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
 #include "services/AdsManager.h"

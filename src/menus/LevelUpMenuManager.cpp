@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "menus/ProfileEntries.h"
+#include "profile/Balances.h"
 
 namespace vg {
 

@@ -5,6 +5,7 @@
 
 #include "menus/ProfileEntries.h"
 #include "platform/engine/Engine.h"
+#include "profile/Balances.h"
 
 namespace vg {
 

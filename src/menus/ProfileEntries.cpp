@@ -1,7 +1,6 @@
 // Bounded lookups into the profile's numbered lists.
 #include "menus/ProfileEntries.h"
 
-#include <limits>
 #include <string>
 
 namespace vg {
@@ -34,16 +33,5 @@ PlayerEnvironment* NearestEnvironment(PlayerDataSerializeable& profile, int numb
   const int n = CheckedNumber(number, profile.envioronmentList.size(), field, log);
   return n == 0 ? nullptr : &profile.envioronmentList[static_cast<std::size_t>(n - 1)];
 }
-
-namespace {
-std::int32_t Clamp32(std::int64_t v) {
-  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
-}  // namespace
-
-std::int32_t AddClamped(std::int32_t a, std::int32_t b) { return Clamp32(std::int64_t{a} + std::int64_t{b}); }
-std::int32_t SubtractClamped(std::int32_t a, std::int32_t b) { return Clamp32(std::int64_t{a} - std::int64_t{b}); }
 
 }  // namespace vg

@@ -27,10 +27,4 @@ PlayerCar* NearestCar(PlayerDataSerializeable& profile, int number, std::string_
 PlayerEnvironment* NearestEnvironment(PlayerDataSerializeable& profile, int number, std::string_view field,
                                       Log& log);
 
-// a + b for balances, ranks and levels, held at the int32 limits instead of overflowing
-// (a save can hold any value).
-std::int32_t AddClamped(std::int32_t a, std::int32_t b);
-// a - b, held at the int32 limits in the same way.
-std::int32_t SubtractClamped(std::int32_t a, std::int32_t b);
-
 }  // namespace vg

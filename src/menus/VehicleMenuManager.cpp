@@ -9,6 +9,7 @@
 #include "menus/MainMenuManager.h"
 #include "menus/ProfileEntries.h"
 #include "platform/engine/Engine.h"
+#include "profile/Balances.h"
 
 namespace vg {
 namespace {

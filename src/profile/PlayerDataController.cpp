@@ -70,8 +70,9 @@ void PlayerDataController::LoadSaveDeafultData() {
 
 void PlayerDataController::Save() {
   ++saveCount;
+  lastSaveWritten = false;
   if (!writable_) return;  // said once, when the file could not be read
-  File().Write([this] { return ProfileCodec::encode(playerData); });
+  lastSaveWritten = File().Write([this] { return ProfileCodec::encode(playerData); });
 }
 
 }  // namespace vg

@@ -22,6 +22,9 @@ class PlayerDataController : public Component {
   std::string fileName = "/GameState.Gd";
   // How often Save ran on this store; the host reports it so scripts can check when the game saves.
   std::int64_t saveCount = 0;
+  // False when the last Save did not reach the file (a full disk, or a file this run must not
+  // replace): the screen that saved can tell the player that progress was not kept.
+  bool lastSaveWritten = true;
 
   void Awake() override;
 

@@ -50,16 +50,17 @@ SaveFile::ReadOutcome SaveFile::Read(const DurableFile::Validator& decode) {
   return {false, result.writable};
 }
 
-void SaveFile::Write(const std::function<std::vector<std::uint8_t>()>& encode) {
+bool SaveFile::Write(const std::function<std::vector<std::uint8_t>()>& encode) {
   std::vector<std::uint8_t> bytes;
   try {
     bytes = encode();
   } catch (const std::exception& e) {
     log_.Error("Save file " + path_ + " was not written: " + e.what());
-    return;
+    return false;
   }
   const FileStatus saved = DurableFile(fileSystem()).Save(path_, bytes);
   if (!saved.ok()) log_.Error("Save file " + path_ + " was not written: " + saved.message);
+  return saved.ok();
 }
 
 }  // namespace vg

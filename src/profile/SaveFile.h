@@ -32,8 +32,8 @@ class SaveFile {
   // defaults (a damaged file has been kept aside by then).
   ReadOutcome Read(const DurableFile::Validator& decode);
   // Replaces the file with the bytes that `encode` gives; a failure is logged and leaves
-  // the previous file as it was.
-  void Write(const std::function<std::vector<std::uint8_t>()>& encode);
+  // the previous file as it was. True when the bytes reached the file.
+  bool Write(const std::function<std::vector<std::uint8_t>()>& encode);
 
   // The file system the stores use: the real one unless a test put another in place.
   static FileSystem& fileSystem();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands/Expectation.h"
+#include "app/commands/ScriptRunner.h"
 #include "support/HostProcess.h"
 #include "support/TempDir.h"
 
@@ -58,6 +59,19 @@ TEST(HostScriptTest, FailuresExitWithTwoAndSayWhy) {
       {"--bogus", "", "unknown argument '--bogus'"},
       {"--seed x", "", "--seed needs a whole number"},
       {"--scene nowhere", "", "unknown scene 'nowhere'"},
+      // Options that start the game in two places at once.
+      {"--level 1:2 --free-drive 1", "", "--level and --free-drive cannot be combined"},
+      {"--free-drive 2 --level 1:2", "", "--level and --free-drive cannot be combined"},
+      {"--scene vehicle-lab --level 1:2", "", "--scene cannot be combined with --level"},
+      {"--free-drive 1 --scene demo", "", "--scene cannot be combined with --free-drive"},
+      // A script runs its own frames and takes its pictures in the window only.
+      {"--scene demo", "screenshot x.png\n", "line 1: screenshot needs the window: run with --window"},
+      {"--screenshot x.png", "", "--script runs its own frames; drop --screenshot and --frames"},
+      {"--frames 3", "", "--script runs its own frames; drop --screenshot and --frames"},
+      {"--frame-times", "", "--frame-times measures the window; add --window"},
+      // A line past the cap is refused when it passes it, not held whole and echoed.
+      {"--scene demo", "state\nexpect scene == \"" + std::string(ScriptRunner::kMaxLineBytes, 'x') + "\"\n",
+       "line 2: longer than 1048576 bytes"},
   };
   for (const Case& k : cases) {
     const HostRun r = RunHost(k.args, k.script);

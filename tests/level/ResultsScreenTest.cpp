@@ -161,6 +161,34 @@ TEST(ResultsScreen, FreeDriveLossPaysTwentyToFortyNineGold) {
   }
 }
 
+TEST(ResultsScreen, RewardsHoldAtTheLargestBalanceInsteadOfOverflowing) {
+  // A save can hold any balance; a win of level 1 pays at least 550 gold, 500 cash, 200 xp.
+  constexpr std::int32_t kMax = 2147483647;
+  struct Case {
+    std::int32_t gold, cash, xp, lastUnlocked;
+  };
+  const Case cases[] = {
+      {2147483547, 0, 0, 1},          // 100 short of the limit: the gold reward saturates
+      {0, kMax - 1, kMax, 1},         // cash and xp at and next to the limit
+      {kMax, kMax, kMax, kMax},       // every counter full, the level unlock too
+  };
+  for (const Case& c : cases) {
+    EndOfRunWorld w;
+    PlayerDataSerializeable& p = w.game.profile();
+    p.PlayerGold = c.gold;
+    p.PlayerCash = c.cash;
+    p.xpoints = c.xp;
+    p.LastUnlockedLevel = p.currentSelectLevel = c.lastUnlocked;
+    w.EndRun(true, c.lastUnlocked == kMax ? kMax : 1);
+    SCOPED_TRACE("gold " + std::to_string(c.gold) + " cash " + std::to_string(c.cash));
+    EXPECT_EQ(p.PlayerGold, c.gold > kMax - 550 ? kMax : c.gold + w.results->lastGoldReward);
+    EXPECT_EQ(p.PlayerCash, c.cash > kMax - 500 ? kMax : c.cash + w.results->lastCashReward);
+    EXPECT_EQ(p.xpoints, c.xp > kMax - 200 ? kMax : c.xp + w.results->lastXpReward);
+    EXPECT_EQ(p.LastUnlockedLevel, c.lastUnlocked == kMax ? kMax : 2);
+    EXPECT_EQ(w.SavesSinceEnd(), 1);
+  }
+}
+
 TEST(ResultsScreen, AReadyInterstitialShowsTheOverlayThenTheMenuAndTheAdASecondLater) {
   EndOfRunWorld w(AdsWith({"video=fill"}));
   const int countBefore = AdsManager::count;

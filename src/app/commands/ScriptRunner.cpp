@@ -10,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -29,6 +30,32 @@ bool Number(std::string_view text, T& out) {
     if (ec == std::errc{} && !std::isfinite(out)) return false;
   return ec == std::errc{} && p == text.data() + text.size();
 }
+enum class LineRead { Line, TooLong, End };
+
+// One line without its newline. A line past ScriptRunner::kMaxLineBytes is refused as soon as
+// it passes the cap, so a script of one endless line is never held whole.
+LineRead ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  for (bool any = false;; any = true) {
+    const int c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any ? LineRead::Line : LineRead::End;
+    }
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == ScriptRunner::kMaxLineBytes) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+void SkipRestOfLine(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
+
+std::string TooLongMessage(long lineNumber) {
+  return "line " + std::to_string(lineNumber) + ": longer than " + std::to_string(ScriptRunner::kMaxLineBytes) +
+         " bytes; a command fits on one line\n";
+}
+
 }  // namespace
 
 CommandOutcome ScriptRunner::Execute(std::string_view raw) {
@@ -74,16 +101,30 @@ CommandOutcome ScriptRunner::Execute(std::string_view raw) {
     if (!e.empty()) return fail(e);
   } else if (std::string e; RunLevelCommand(host_.engine(), cmd, arg, e)) {
     if (!e.empty()) return fail(e);
+  } else if (auto it = std::find_if(hostCommands_.begin(), hostCommands_.end(),
+                                    [&](const auto& c) { return c.first == cmd; });
+             it != hostCommands_.end()) {
+    if (std::string e = it->second(arg); !e.empty()) return fail(std::string(cmd) + ": " + e);
+  } else if (cmd == "screenshot") {
+    return fail("screenshot needs the window: run with --window");
   } else {
     return fail("unknown command '" + std::string(cmd) + "'");
   }
   return host_.engine().quitRequested() ? CommandOutcome::Quit : CommandOutcome::Ok;
 }
 
+void ScriptRunner::AddCommand(std::string name, HostCommand command) {
+  hostCommands_.emplace_back(std::move(name), std::move(command));
+}
+
 int ScriptRunner::RunScript(std::istream& in) {
   std::string line;
-  while (std::getline(in, line)) {
+  for (LineRead read; (read = ReadLine(in, line)) != LineRead::End;) {
     ++lineNumber_;
+    if (read == LineRead::TooLong) {
+      err_ << TooLongMessage(lineNumber_);
+      return 2;
+    }
     switch (Execute(line)) {
       case CommandOutcome::Ok: break;
       case CommandOutcome::Failed: return 2;
@@ -127,14 +168,22 @@ bool ScriptRunner::Interact(std::string_view typed) {
 int ScriptRunner::RunInteractive(std::istream& in) {
   PrintScreen();
   std::string line;
-  while (std::getline(in, line))
-    if (!Interact(line)) return 0;
+  for (LineRead read; (read = ReadLine(in, line)) != LineRead::End;) {
+    if (read == LineRead::TooLong) {
+      SkipRestOfLine(in);
+      err_ << TooLongMessage(++lineNumber_);
+      PrintScreen();
+    } else if (!Interact(line)) {
+      return 0;
+    }
+  }
   return 0;
 }
 
 int ScriptRunner::RunInteractive(int fd) {
   PrintScreen();
   std::string pending;
+  bool skippingLong = false;
   char buf[4096];
   for (;;) {
     // Whole lines first, then wait for more input until the next frame is due.
@@ -161,6 +210,20 @@ int ScriptRunner::RunInteractive(int fd) {
       return 0;
     }
     pending.append(buf, static_cast<std::size_t>(got));
+    // A line that outgrows the cap is dropped up to its newline, however long it goes on.
+    if (pending.find('\n') == std::string::npos && pending.size() > kMaxLineBytes) {
+      if (!skippingLong) err_ << TooLongMessage(++lineNumber_);
+      skippingLong = true;
+      pending.clear();
+    } else if (skippingLong) {
+      if (const auto nl = pending.find('\n'); nl != std::string::npos) {
+        pending.erase(0, nl + 1);
+        skippingLong = false;
+        PrintScreen();
+      } else {
+        pending.clear();
+      }
+    }
   }
 }
 

@@ -2,10 +2,13 @@
 // player at a terminal.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/commands/VehicleCommands.h"
@@ -17,6 +20,9 @@ enum class CommandOutcome { Ok, Failed, Quit };
 
 class ScriptRunner {
  public:
+  // Longer lines are refused: no command needs more, and an endless line must not fill memory.
+  static constexpr std::size_t kMaxLineBytes = 1 << 20;
+
   ScriptRunner(HeadlessHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
 
   CommandOutcome Execute(std::string_view line);
@@ -30,6 +36,11 @@ class ScriptRunner {
   int RunInteractive(int fd);
   void PrintScreen();
 
+  // A command only some hosts have (the window's `screenshot FILE`): given the rest of the
+  // line, it answers an error text, empty on success.
+  using HostCommand = std::function<std::string(std::string_view arg)>;
+  void AddCommand(std::string name, HostCommand command);
+
  private:
   HeadlessHost& host_;
   std::ostream& out_;
@@ -40,6 +51,7 @@ class ScriptRunner {
   long lineNumber_ = 0;
   std::vector<std::string> shownButtons_;  // as numbered on the last screen
   DriveKeys driveKeys_;                    // typed drive keys held as toggles
+  std::vector<std::pair<std::string, HostCommand>> hostCommands_;
 };
 
 }  // namespace vg

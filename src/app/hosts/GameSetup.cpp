@@ -86,6 +86,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   // Level scenes hand it their tracks' navigation meshes; opponents plan on them.
   if (!engine.GetModule<NavigationModule>()) engine.AddModule<NavigationModule>();
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
+  result.materials = content->materials;
   RegisterUIScene(engine, content);
   RegisterLevelScene(engine, content);
   SenstivityController::copyTo = [](float v) { HudMenuManager::sensitivity = v; };

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/hosts/GameHost.h"
 #include "app/hosts/HostOptions.h"
+#include "content/MaterialContent.h"
 #include "platform/engine/Engine.h"
 
 namespace vg {
@@ -18,6 +20,7 @@ struct GameSetupResult {
   bool ok = true;
   std::string error;       // why the game cannot start (bad content, bad settings)
   std::string startScene;
+  std::vector<MaterialContent> materials;  // for a window's drawing
 };
 
 GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& options);

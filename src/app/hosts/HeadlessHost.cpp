@@ -31,6 +31,7 @@ void HeadlessHost::RunOneFrame() {
         std::chrono::duration<double>(frameSeconds_));
   }
   engine_.RunFrame(frameSeconds_);
+  if (frameObserver_) frameObserver_();
 }
 
 void HeadlessHost::Frames(long count) {

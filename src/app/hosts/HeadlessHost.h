@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ class HeadlessHost : public GameHost {
   EventClock eventClock() const override;
 
   void Frames(long count);
+  // Called after every frame the host runs (a window draws it there).
+  void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
   void Wait(double seconds);
   // On the wall clock: runs the frames that are due by now (a bounded catch-up) and returns
   // when the next one is due. On the virtual clock nothing is ever due.
@@ -58,6 +61,7 @@ class HeadlessHost : public GameHost {
   HostClock clock_;
   std::chrono::steady_clock::time_point nextFrame_;
   std::vector<StateProvider> providers_;
+  std::function<void()> frameObserver_;
   std::optional<long long> stateFrame_;
   nlohmann::json frameState_;
 };

@@ -21,7 +21,8 @@ const char* HostUsage() {
          "  --fps N            frames per second (default 60)\n"
          "  --verbose          print information lines of the log too\n"
          "  --headless         the terminal host, even when a display is present\n"
-         "  --window           the window, even when standard input is not a terminal\n"
+         "  --window           the window, even when standard input is not a terminal; with --script,\n"
+         "                     the script runs in it on the virtual clock, drawing every frame\n"
          "  --screenshot FILE  run --frames frames (default 1) in the window, write the last as a PNG\n"
          "  --frames N         in the window: stop after N frames, on the virtual clock\n"
          "  --size WxH         window size in pixels (default 1280x720)\n"
@@ -33,6 +34,7 @@ const char* HostUsage() {
          "session; a pipe is read as a script.\n"
          "Script commands: tap NAME | back | wait SECONDS | frames N | state | slide NAME VALUE |\n"
          "                 expect PATH OP VALUE | quit   (lines starting with # are comments)\n"
+         "                 screenshot FILE (with --window: the frame on screen as a PNG)\n"
          "Driving: hold INPUT VALUE | release INPUT|all (throttle, steer, brake, boost, handbrake) |\n"
          "         press reset|camera|pause | spawn N [UPGRADES] (in --scene vehicle-lab)\n";
 }
@@ -48,6 +50,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
   HostOptions o;
+  bool levelGiven = false, freeDriveGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -78,10 +81,12 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
       if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), o.runEnvironment) ||
           !ParseNumber(v.substr(colon + 1), o.runLevel) || o.runEnvironment < 1 || o.runLevel < 1)
         return {std::nullopt, "--level needs ENV:N, two whole numbers from 1 (e.g. --level 1:3)"};
+      levelGiven = true;
     } else if (a == "--free-drive") {
       if (!value(v) || !ParseNumber(v, o.runEnvironment) || o.runEnvironment < 1)
         return {std::nullopt, "--free-drive needs an environment number from 1"};
       o.runLevel = 0;
+      freeDriveGiven = true;
     } else if (a == "--fps") {
       int fps = 0;
       if (!value(v) || !ParseNumber(v, fps) || fps < 1 || fps > 1000)
@@ -110,12 +115,21 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
       return {std::nullopt, "unknown argument '" + EscapeForLog(a) + "'"};
     }
   }
+  // Each starts the game somewhere else: keeping one silently would start a run not asked for.
+  if (levelGiven && freeDriveGiven) return {std::nullopt, "--level and --free-drive cannot be combined; choose one run"};
+  if (!o.scene.empty() && (levelGiven || freeDriveGiven))
+    return {std::nullopt, std::string("--scene cannot be combined with ") + (levelGiven ? "--level" : "--free-drive") +
+                              ", which starts in the menus and loads the level scene"};
   if (o.headless && (o.window || !o.screenshotFile.empty()))
     return {std::nullopt, "--headless cannot be combined with --window or --screenshot"};
   if (o.headless && (o.frames > 0 || o.frameTimes))
     return {std::nullopt, "--frames and --frame-times are for the window; drop --headless"};
-  if (!o.scriptFile.empty() && (o.window || !o.screenshotFile.empty() || o.frames > 0 || o.frameTimes))
-    return {std::nullopt, "--script runs in the terminal host; drop --window, --screenshot, --frames and --frame-times"};
+  // A script runs its own frames and takes its pictures with its screenshot command.
+  if (!o.scriptFile.empty() && (!o.screenshotFile.empty() || o.frames > 0))
+    return {std::nullopt, "--script runs its own frames; drop --screenshot and --frames (the script's screenshot "
+                          "command writes a picture)"};
+  if (!o.scriptFile.empty() && o.frameTimes && !o.window)
+    return {std::nullopt, "--frame-times measures the window; add --window to run the script in it"};
   return {o, {}};
 }
 

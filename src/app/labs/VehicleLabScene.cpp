@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/Vehicles.h"
+#include "world/skidmarks/SkidmarkFitting.h"
 
 namespace vg {
 namespace {
@@ -48,6 +49,7 @@ void BuildLab(Engine& engine, const std::shared_ptr<const GameContent>& content)
   MobileControls& controls = BuildDrivingControls(engine, nullptr);
   BuildMinimap(engine);
   BuildOrbitCamera(engine);
+  AddSkidmarkManager(engine);
   VehicleLab& lab = engine.CreateObject("VehicleLab").AddComponent<VehicleLab>();
   lab.content = content;
   controls.onReset = [l = Ref<VehicleLab>(lab)] {
@@ -76,6 +78,7 @@ std::string VehicleLab::Spawn(int number, int upgradeSteps) {
   CarController& car = SpawnVehicle(engine(), content->vehicles[static_cast<std::size_t>(number - 1)], s, kStart,
                                     Quaternion::identity());
   if (Minimap* map = engine().FindObjectOfType<Minimap>()) map->SetTarget(&car.gameObject());
+  FitWheelSkidmarks(car);
   if (OrbitCamera* orbit = engine().FindObjectOfType<OrbitCamera>(true)) orbit->target = &car.gameObject();
   carNumber = number;
   upgrades = upgradeSteps;

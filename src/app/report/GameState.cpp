@@ -6,6 +6,7 @@
 #include "app/report/LevelState.h"
 #include "app/report/MissionState.h"
 #include "app/report/PhysicsState.h"
+#include "app/report/SkidmarkState.h"
 #include "app/report/VehicleState.h"
 #include "menus/MainMenuManager.h"
 #include "menus/OutOfCashMenu.h"
@@ -124,6 +125,7 @@ void AddGameStateProviders(GameHost& host, Engine& engine, std::shared_ptr<const
   host.AddStateProvider([&engine](nlohmann::json& s) { s["endOfRun"] = EndOfRunState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) { s["physics"] = PhysicsState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) { s["vehicle"] = VehicleState(engine); });
+  host.AddStateProvider([&engine](nlohmann::json& s) { s["skidmarks"] = SkidmarkState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) {
     s["device"] = {{"volume", engine.globalVolume()},
                    {"qualityLevel", engine.quality().GetQualityLevel()},

@@ -1,7 +1,7 @@
 // The game's parts of the host's state report: "menu" (screen, popup, history, exit
 // dialog), "profile" (every saved field), "profileSaves" (the
 // store's save count), "statics" (the shared static state and flags),
-// "garage" (app/GarageState), "device" (volume, quality, control scheme), "links" (every
+// "garage" (app/GarageState), "skidmarks" (app/SkidmarkState), "device" (volume, quality, control scheme), "links" (every
 // link the game asked the system to open) and "analytics" (events sent).
 #pragma once
 

@@ -1,4 +1,5 @@
-// Boxes with a directional light and a sky, seen through the scene's camera.
+// The 3D scene: procedural models and DynamicMeshes, lit by a directional light, fogged
+// towards the horizon, over a sky.
 #include "app/window/SceneRenderer.h"
 
 #include <algorithm>
@@ -6,26 +7,32 @@
 #include <cstddef>
 
 #include "app/window/MenuPainter.h"
+#include "app/window/ModelShapes.h"
+#include "level/CheckPoint.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
+#include "platform/engine/DynamicMesh.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Renderer.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/vehicle/CarCamera.h"
-#include "platform/vehicle/CarController.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/vehicle/CarCamera.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/TruckTrailer.h"
 
 namespace vg {
 namespace {
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
-layout(location = 2) in vec4 row0;
-layout(location = 3) in vec4 row1;
-layout(location = 4) in vec4 row2;
-layout(location = 5) in vec4 color;
+layout(location = 2) in vec4 vertexColor;
+layout(location = 3) in vec4 row0;
+layout(location = 4) in vec4 row1;
+layout(location = 5) in vec4 row2;
+layout(location = 6) in vec4 color;
 uniform mat4 viewProjection;
 out vec3 vNormal;
 out vec4 vColor;
@@ -35,7 +42,7 @@ void main() {
   vec4 world = model * vec4(position, 1.0);
   vWorld = world.xyz;
   vNormal = normalize(mat3(model) * normal);
-  vColor = color;
+  vColor = color * vertexColor;
   gl_Position = viewProjection * world;
 }
 )";
@@ -47,54 +54,29 @@ uniform vec3 lightDirection;
 uniform vec3 eye;
 uniform vec3 fogColor;
 uniform float fogDistance;
+uniform int pattern;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
+  vec3 base = vColor.rgb;
+  if (pattern == 1) {
+    // Ground: large tiles and a finer grid, so speed can be felt.
+    vec2 tile = floor(vWorld.xz / 12.0);
+    float checker = mod(tile.x + tile.y, 2.0);
+    vec2 grid = abs(fract(vWorld.xz / 4.0) - 0.5);
+    float line = step(0.47, max(grid.x, grid.y));
+    base *= 0.9 + 0.1 * checker - 0.06 * line;
+  }
   float diffuse = max(dot(n, -lightDirection), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = vColor.rgb * (0.28 + 0.22 * sky + 0.65 * diffuse);
+  vec3 lit = base * (0.28 + 0.22 * sky + 0.65 * diffuse);
   float fog = clamp(length(vWorld - eye) / fogDistance, 0.0, 1.0);
   fragColor = vec4(mix(lit, fogColor, fog * fog), vColor.a);
 }
 )";
 
-// A unit cube centred on the origin: position and face normal per vertex.
-constexpr float kCube[] = {
-    // +x
-    .5f, -.5f, -.5f, 1, 0, 0, .5f, .5f, -.5f, 1, 0, 0, .5f, .5f, .5f, 1, 0, 0,
-    .5f, -.5f, -.5f, 1, 0, 0, .5f, .5f, .5f, 1, 0, 0, .5f, -.5f, .5f, 1, 0, 0,
-    // -x
-    -.5f, -.5f, .5f, -1, 0, 0, -.5f, .5f, .5f, -1, 0, 0, -.5f, .5f, -.5f, -1, 0, 0,
-    -.5f, -.5f, .5f, -1, 0, 0, -.5f, .5f, -.5f, -1, 0, 0, -.5f, -.5f, -.5f, -1, 0, 0,
-    // +y
-    -.5f, .5f, -.5f, 0, 1, 0, -.5f, .5f, .5f, 0, 1, 0, .5f, .5f, .5f, 0, 1, 0,
-    -.5f, .5f, -.5f, 0, 1, 0, .5f, .5f, .5f, 0, 1, 0, .5f, .5f, -.5f, 0, 1, 0,
-    // -y
-    -.5f, -.5f, .5f, 0, -1, 0, -.5f, -.5f, -.5f, 0, -1, 0, .5f, -.5f, -.5f, 0, -1, 0,
-    -.5f, -.5f, .5f, 0, -1, 0, .5f, -.5f, -.5f, 0, -1, 0, .5f, -.5f, .5f, 0, -1, 0,
-    // +z
-    .5f, -.5f, .5f, 0, 0, 1, .5f, .5f, .5f, 0, 0, 1, -.5f, .5f, .5f, 0, 0, 1,
-    .5f, -.5f, .5f, 0, 0, 1, -.5f, .5f, .5f, 0, 0, 1, -.5f, -.5f, .5f, 0, 0, 1,
-    // -z
-    -.5f, -.5f, -.5f, 0, 0, -1, -.5f, .5f, -.5f, 0, 0, -1, .5f, .5f, -.5f, 0, 0, -1,
-    -.5f, -.5f, -.5f, 0, 0, -1, .5f, .5f, -.5f, 0, 0, -1, .5f, -.5f, -.5f, 0, 0, -1,
-};
-
-// Colours of the materials the levels name; any other gets a colour of its name.
-Color MaterialColor(const std::string& material) {
-  struct Known {
-    const char* name;
-    std::uint32_t rgb;
-  };
-  static constexpr Known kKnown[] = {
-      {"ground", 0x5f8f4e},     {"deck", 0x6d7580},   {"rail", 0xd9dde3},      {"wall", 0xb5573f},
-      {"hurdle", 0xe0a030},     {"water", 0x2f6fb0},  {"checkpoint", 0xffd23c}, {"start_gate", 0xeeeeee},
-      {"coin", 0xffc400},       {"crate", 0xa0703c},  {"guide_arrow", 0x3cd2ff}, {"confetti", 0xff5fa0},
-  };
-  for (const Known& k : kKnown)
-    if (material == k.name) return Color::Rgb(k.rgb);
-  return MenuPainter::SpriteColor(material);
-}
+// Each car its own colour: the player's by its template's car number, the others by their order in the scene.
+constexpr std::uint32_t kCarPaints[] = {0xd8342c, 0x2b6fd8, 0xf2b807, 0x2fa84f, 0xf07a1a, 0x8e44c8, 0x1fb5b0, 0xe8e8e8};
 
 template <class T>
 const T* Live(const GameObject& o) {
@@ -102,81 +84,205 @@ const T* Live(const GameObject& o) {
     if (auto* t = dynamic_cast<const T*>(c.get()); t && t->IsAlive() && t->enabled()) return t;
   return nullptr;
 }
-}  // namespace
 
-SceneRenderer::~SceneRenderer() {
-  if (cubeVbo_) glDeleteBuffers(1, &cubeVbo_);
-  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
+MeshInstance InstanceOf(Vector3 c, Quaternion q, Vector3 scale, Color color) {
+  const Vector3 ax = q * Vector3::right() * scale.x, ay = q * Vector3::up() * scale.y,
+                az = q * Vector3::forward() * scale.z;
+  return {{ax.x, ay.x, az.x, c.x, ax.y, ay.y, az.y, c.y, ax.z, ay.z, az.z, c.z}, color};
 }
+}  // namespace
 
 std::string SceneRenderer::Init() {
   std::string error;
   program_ = GlProgram::Build(kVertex, kFragment, error);
   if (!program_) return error;
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  glGenBuffers(1, &cubeVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, cubeVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof kCube, kCube, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glGenBuffers(1, &instanceVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (GLuint i = 2; i <= 5; ++i) {
-    glEnableVertexAttribArray(i);
-    glVertexAttribDivisor(i, 1);
-  }
-  PointInstances(0);
-  glBindVertexArray(0);
-  instances_.reserve(1024);
+  models_.resize(kFixedModels);
+  MeshData shape;
+  auto upload = [&](std::size_t model, void (*build)(const MaterialTable&, MeshData&)) {
+    shape.Clear();
+    build(materials_, shape);
+    models_[model].mesh.Upload(shape.vertices, shape.indices);
+  };
+  upload(kCube, [](const MaterialTable&, MeshData& out) { ModelShapes::UnitCube(out); });
+  upload(kGround, [](const MaterialTable&, MeshData& out) { ModelShapes::UnitCube(out); });
+  upload(kWheel, ModelShapes::Wheel);
+  upload(kShadow, ModelShapes::ShadowDisc);
+  models_[kGround].pattern = true;
+  for (Model& m : models_) m.opaque.reserve(256);
+  all_.reserve(2048);
   return {};
 }
 
-void SceneRenderer::PointInstances(std::size_t first) {
-  const std::size_t base = first * sizeof(Instance);
-  for (GLuint i = 0; i < 3; ++i)
-    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, model) + i * 4 * sizeof(float)));
-  glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Instance),
-                        reinterpret_cast<void*>(base + offsetof(Instance, color)));
-}
-
-void SceneRenderer::AddBox(const GameObject& o, Vector3 center, Vector3 size, Color color, const Offset* offset) {
-  const Vector3 scale = Vector3::Scale(o.lossyScale(), size);
+MeshInstance SceneRenderer::Place(const GameObject& o, Vector3 center, Vector3 size, Color color,
+                                  const Offset* offset) const {
   Quaternion q = o.rotation();
   Vector3 c = o.TransformPoint(center);
   if (offset) {
     q = offset->rotation * q;
     c = offset->Apply(c);
   }
-  const Vector3 ax = q * Vector3::right() * scale.x, ay = q * Vector3::up() * scale.y,
-                az = q * Vector3::forward() * scale.z;
-  Instance in{{ax.x, ay.x, az.x, c.x, ax.y, ay.y, az.y, c.y, ax.z, ay.z, az.z, c.z}, color};
-  (color.a == 255 ? instances_ : seeThrough_).push_back(in);
+  return InstanceOf(c, q, Vector3::Scale(o.lossyScale(), size), color);
+}
+
+void SceneRenderer::Add(std::size_t model, const MeshInstance& in) {
+  (in.color.a == 255 ? models_[model].opaque : models_[model].seeThrough).push_back(in);
+}
+
+void SceneRenderer::AddBox(const GameObject& o, Vector3 center, Vector3 size, Color color, const Offset* offset) {
+  Add(kCube, Place(o, center, size, color, offset));
+}
+
+void SceneRenderer::AddDeck(const GameObject& o, Vector3 center, Vector3 size, Color color, const Offset* offset) {
+  AddBox(o, center, size, color, offset);
+  // Lane marks on the top: a solid line near each edge, a dashed one down the middle.
+  const Color mark = materials_.Find("lane_mark");
+  const float top = center.y + size.y / 2 + 0.01f;
+  if (size.x > 4 && size.z > 2) {
+    for (float side : {-1.0f, 1.0f})
+      AddBox(o, {center.x + side * (size.x / 2 - 0.5f), top, center.z}, {0.18f, 0.02f, size.z}, mark, offset);
+    constexpr float kDash = 3, kEvery = 7.5f;
+    const int dashes = static_cast<int>(size.z / kEvery);
+    for (int i = 0; i < dashes; ++i) {
+      const float z = center.z - size.z / 2 + kEvery * (static_cast<float>(i) + 0.5f);
+      AddBox(o, {center.x, top, z}, {0.16f, 0.02f, kDash}, mark, offset);
+    }
+  }
+}
+
+void SceneRenderer::AddGate(const GameObject& o, Vector3 center, Vector3 size, Color color, bool chequered,
+                            const Offset* offset) {
+  // Two posts at the sides of the volume and a banner over the top; the finish's banner is chequered.
+  const float post = 0.5f;
+  for (float side : {-1.0f, 1.0f})
+    AddBox(o, {center.x + side * (size.x / 2 - post / 2), center.y, center.z}, {post, size.y, post}, color, offset);
+  const float bannerHeight = std::min(1.6f, size.y * 0.25f);
+  const float bannerY = center.y + size.y / 2 - bannerHeight / 2;
+  if (!chequered) {
+    AddBox(o, {center.x, bannerY, center.z}, {size.x, bannerHeight, 0.3f}, color, offset);
+    return;
+  }
+  const Color light = materials_.Find("finish").WithAlpha(255), dark = Color::Rgb(0x15161a);
+  constexpr int kRows = 2;
+  const int columns = std::max(2, static_cast<int>(size.x / (bannerHeight / kRows)));
+  const float cell = size.x / static_cast<float>(columns), rowHeight = bannerHeight / kRows;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const float x = center.x - size.x / 2 + cell * (static_cast<float>(c) + 0.5f);
+      const float y = bannerY - bannerHeight / 2 + rowHeight * (static_cast<float>(r) + 0.5f);
+      AddBox(o, {x, y, center.z}, {cell, rowHeight, 0.3f}, (r + c) % 2 ? dark : light, offset);
+    }
+}
+
+Color SceneRenderer::CarColor(const CarController& car) const {
+  constexpr std::size_t kPaints = std::size(kCarPaints);
+  const std::size_t index = static_cast<std::size_t>(std::max(0, car.carTemplate.car - 1));
+  if (car.gameObject().CompareTag("Player")) return Color::Rgb(kCarPaints[index % kPaints]);
+  // Another car takes a paint of its name, so it keeps its colour from frame to frame.
+  std::uint32_t h = 2166136261u;
+  for (unsigned char ch : car.gameObject().name) h = (h ^ ch) * 16777619u;
+  return Color::Rgb(kCarPaints[(index + 1 + h % (kPaints - 1)) % kPaints]);
+}
+
+std::size_t SceneRenderer::BodyModel(const CarController& car) {
+  const int number = car.carTemplate.car;
+  for (std::size_t i = kFixedModels; i < models_.size(); ++i)
+    if (models_[i].car == number) return i;
+  Model m;
+  m.car = number;
+  scratch_.Clear();
+  ModelShapes::CarBody(car.carTemplate, materials_, scratch_);
+  m.mesh.Upload(scratch_.vertices, scratch_.indices);
+  m.opaque.reserve(16);
+  models_.push_back(std::move(m));
+  return models_.size() - 1;
+}
+
+void SceneRenderer::AddCar(const CarController& car, const GameObject& body, Vector3 center, const Offset* offset) {
+  const std::size_t model = BodyModel(car);
+  Add(model, Place(body, center, Vector3::one(), CarColor(car), offset));
+}
+
+void SceneRenderer::AddShadow(const CarController& car, const Offset* offset) {
+  // A soft blob on whatever is under the car, smaller and fainter the higher the car flies.
+  const GameObject& o = car.gameObject();
+  Vector3 from = o.position();
+  if (offset) from = offset->Apply(from);
+  RaycastHit hit;
+  if (!Physics::Raycast(*engine_, from, -Vector3::up(), hit, 30.0f, Physics::kDefaultRaycastLayers,
+                        QueryTriggerInteraction::Ignore))
+    return;
+  const float fade = std::clamp(1.0f - hit.distance / 12.0f, 0.15f, 1.0f);
+  const Vector3 size = car.carTemplate.body.size;
+  const Vector3 fwd = (offset ? offset->rotation * o.forward() : o.forward());
+  Vector3 flat{fwd.x, 0, fwd.z};
+  flat = flat.sqrMagnitude() > 1e-6f ? flat.normalized() : Vector3::forward();
+  const Quaternion q = Quaternion::LookRotation(flat, Vector3::up());
+  Color c{255, 255, 255, static_cast<std::uint8_t>(254 * fade)};
+  models_[kShadow].seeThrough.push_back(
+      InstanceOf(hit.point + hit.normal * 0.03f, q, {size.x * 1.5f, 1, size.z * 1.25f}, c));
+}
+
+void SceneRenderer::AddMesh(const DynamicMesh& mesh, const Offset* offset) {
+  Uploaded& u = meshes_[&mesh];
+  u.seenFrame = frame_;
+  if (u.version != mesh.version()) {
+    u.version = mesh.version();
+    u.refused = !mesh.WellFormed();
+    if (u.refused) {
+      engine_->log().Error("mesh of " + mesh.gameObject().Path() + " not drawn: its indices name missing vertices");
+    } else {
+      scratch_.Clear();
+      const auto positions = mesh.positions(), normals = mesh.normals();
+      const auto alpha = mesh.alpha();
+      u.seeThrough = false;
+      for (std::size_t i = 0; i < positions.size(); ++i) {
+        const float a = std::clamp(alpha[i], 0.0f, 1.0f);
+        u.seeThrough = u.seeThrough || a < 1;
+        scratch_.vertices.push_back({{positions[i].x, positions[i].y, positions[i].z},
+                                     {normals[i].x, normals[i].y, normals[i].z},
+                                     Color{255, 255, 255, static_cast<std::uint8_t>(std::lround(a * 255))}});
+      }
+      u.mesh.Upload(scratch_.vertices, mesh.indices());
+      ++meshUploads_;
+    }
+  }
+  if (u.refused || mesh.indices().empty()) return;
+  const Color color = materials_.Find(mesh.material);
+  meshDraws_.push_back({&u, Place(mesh.gameObject(), Vector3::zero(), Vector3::one(), color, offset)});
 }
 
 const SceneRenderer::Offset* SceneRenderer::OffsetFor(const GameObject& o, Offset& storage) const {
   return history_ && history_->OffsetOf(o, alpha_, storage) ? &storage : nullptr;
 }
 
-void SceneRenderer::Collect(const GameObject& o, const Offset* offset) {
+void SceneRenderer::Collect(const GameObject& o, const Offset* offset, const CarController* car) {
   if (!o.activeInHierarchy()) return;
   // A body's subtree moves with the body's drawn pose.
   Offset own;
   if (const Offset* mine = OffsetFor(o, own)) offset = mine;
+  if (const CarController* c = Live<CarController>(o)) {
+    car = c;
+    AddShadow(*c, offset);
+  }
   const Renderer* renderer = Live<Renderer>(o);
   // A collider without a renderer takes the colour its tag names (the land, the water), else a
-  // colour of what it belongs to (a car's body stand-in).
+  // colour of what it belongs to (a car's trailer, a loose crate).
   Color color = Color::Rgb(0x8a939e);
-  if (renderer) color = MaterialColor(renderer->material);
-  else if (o.CompareTag("Land")) color = MaterialColor("ground");
-  else if (o.CompareTag("Water")) color = MaterialColor("water");
+  const bool land = !renderer && o.CompareTag("Land");
+  if (renderer) color = materials_.Find(renderer->material);
+  else if (land) color = materials_.Find("ground");
+  else if (o.CompareTag("Water")) color = materials_.Find("water");
+  else if (car) color = CarColor(*car).Shade(Live<TruckTrailer>(o) ? 0.85f : 0.7f);
   else color = MenuPainter::SpriteColor(const_cast<GameObject&>(o).root().name);
+  const bool deck = renderer && renderer->material == "deck";
   bool drawn = false;
   for (const auto& c : o.components()) {
+    if (const auto* mesh = dynamic_cast<const DynamicMesh*>(c.get()); mesh && mesh->IsAlive() && mesh->enabled()) {
+      AddMesh(*mesh, offset);
+      drawn = true;
+      continue;
+    }
     auto* col = dynamic_cast<const Collider*>(c.get());
     if (!col || !col->IsAlive() || !col->enabled()) continue;
     if (auto* wheel = dynamic_cast<const WheelCollider*>(col)) {
@@ -184,25 +290,24 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset) {
       Vector3 p;
       Quaternion q;
       wheel->GetWorldPose(p, q);
-      const float d = 2 * wheel->radius;
-      const Vector3 ax = q * Vector3::right() * (0.6f * wheel->radius), ay = q * Vector3::up() * d,
-                    az = q * Vector3::forward() * d;
-      Instance in{{ax.x, ay.x, az.x, p.x, ax.y, ay.y, az.y, p.y, ax.z, ay.z, az.z, p.z}, Color::Rgb(0x22252a)};
       if (offset) {
-        const Vector3 c = offset->Apply(p);
-        const Vector3 rx = offset->rotation * ax, ry = offset->rotation * ay, rz = offset->rotation * az;
-        in = {{rx.x, ry.x, rz.x, c.x, rx.y, ry.y, rz.y, c.y, rx.z, ry.z, rz.z, c.z}, in.color};
+        p = offset->Apply(p);
+        q = offset->rotation * q;
       }
-      instances_.push_back(in);
+      const float d = 2 * wheel->radius;
+      models_[kWheel].opaque.push_back(InstanceOf(p, q, {0.65f * wheel->radius, d, d}, Color{}));
       drawn = true;
       continue;
     }
     if (col->isTrigger) {
-      // A drawn box trigger (a checkpoint) is a see-through volume, a drawn sphere trigger (a
-      // coin, a pickup) a solid token; bare triggers stay unseen.
+      // A checkpoint is a gate, a drawn sphere trigger (a coin, a pickup) a solid token;
+      // other drawn box triggers are see-through volumes; bare triggers stay unseen.
       if (!renderer) continue;
       if (auto* box = dynamic_cast<const BoxCollider*>(col)) {
-        AddBox(o, box->center, box->size, color.WithAlpha(90), offset);
+        if (const CheckPoint* point = Live<CheckPoint>(o))
+          AddGate(o, box->center, box->size, color, point->isFinishPoint, offset);
+        else
+          AddBox(o, box->center, box->size, color.WithAlpha(std::min<std::uint8_t>(color.a, 90)), offset);
         drawn = true;
       } else if (auto* sphere = dynamic_cast<const SphereCollider*>(col)) {
         const float d = 2 * sphere->radius;
@@ -212,7 +317,10 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset) {
       continue;
     }
     if (auto* box = dynamic_cast<const BoxCollider*>(col)) {
-      AddBox(o, box->center, box->size, color, offset);
+      if (car && o.name == "Body" && o.parent() == &car->gameObject()) AddCar(*car, o, box->center, offset);
+      else if (land) Add(kGround, Place(o, box->center, box->size, color, offset));
+      else if (deck) AddDeck(o, box->center, box->size, color, offset);
+      else AddBox(o, box->center, box->size, color, offset);
       drawn = true;
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(col)) {
       const float d = 2 * sphere->radius;
@@ -231,21 +339,41 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset) {
   if (const Camera* cam = Live<Camera>(o); cam && (!camera_ || (o.CompareTag("MainCamera") &&
                                                                !camera_->gameObject().CompareTag("MainCamera"))))
     camera_ = cam;
-  for (const GameObject* child : o.children()) Collect(*child, offset);
+  for (const GameObject* child : o.children()) Collect(*child, offset, car);
 }
 
-bool SceneRenderer::Prepare(const Engine& engine, const std::vector<GameObject*>& roots,
-                            const BodyPoseHistory* history) {
-  instances_.clear();
-  seeThrough_.clear();
+bool SceneRenderer::Prepare(Engine& engine, const std::vector<GameObject*>& roots, const BodyPoseHistory* history) {
+  for (Model& m : models_) {
+    m.opaque.clear();
+    m.seeThrough.clear();
+  }
+  meshDraws_.clear();
+  ++frame_;
+  engine_ = &engine;
   camera_ = nullptr;
   history_ = history;
   alpha_ = engine.time().interpolationFactor;
   if (sky_ != engine.skybox) sky_ = engine.skybox;
-  for (const GameObject* root : roots) Collect(*root, nullptr);
-  // Opaque boxes first, then the see-through ones, in one buffer.
-  opaqueCount_ = instances_.size();
-  instances_.insert(instances_.end(), seeThrough_.begin(), seeThrough_.end());
+  for (const GameObject* root : roots) Collect(*root, nullptr, nullptr);
+  // Meshes whose component is gone give their buffers back.
+  if (meshes_.size() > meshDraws_.size())
+    std::erase_if(meshes_, [this](const auto& entry) { return entry.second.seenFrame != frame_; });
+
+  // One instance buffer: every model's opaque instances, the meshes', then the see-through ones.
+  all_.clear();
+  for (Model& m : models_) {
+    m.opaqueFirst = all_.size();
+    all_.insert(all_.end(), m.opaque.begin(), m.opaque.end());
+  }
+  for (MeshDraw& d : meshDraws_) {
+    d.first = all_.size();
+    all_.push_back(d.instance);
+  }
+  for (Model& m : models_) {
+    m.seeThroughFirst = all_.size();
+    all_.insert(all_.end(), m.seeThrough.begin(), m.seeThrough.end());
+  }
+  instanceCount_ = all_.size();
   return camera_ != nullptr;
 }
 
@@ -263,6 +391,27 @@ void SceneRenderer::SkyColors(Color& top, Color& horizon) const {
     const Color tint = MenuPainter::SpriteColor(sky_);
     top = Color{static_cast<std::uint8_t>((top.r + tint.r) / 2), static_cast<std::uint8_t>((top.g + tint.g) / 2),
                 static_cast<std::uint8_t>((top.b + tint.b) / 2), 255};
+  }
+}
+
+void SceneRenderer::DrawModels(bool seeThrough) {
+  const GLint pattern = program_.Uniform("pattern");
+  for (Model& m : models_) {
+    const std::size_t count = seeThrough ? m.seeThrough.size() : m.opaque.size();
+    if (count == 0 || (&m == &models_[kWheel] && !drawWheels)) continue;
+    glUniform1i(pattern, m.pattern ? 1 : 0);
+    m.mesh.Draw(instanceVbo_, seeThrough ? m.seeThroughFirst : m.opaqueFirst, count);
+  }
+  glUniform1i(pattern, 0);
+  for (const MeshDraw& d : meshDraws_) {
+    if ((d.uploaded->seeThrough || d.instance.color.a < 255) != seeThrough) continue;
+    if (seeThrough) {
+      // Marks lie on the deck: pulled towards the eye so they win the depth test.
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1, -2);
+    }
+    d.uploaded->mesh.Draw(instanceVbo_, d.first, 1);
+    glDisable(GL_POLYGON_OFFSET_FILL);
   }
 }
 
@@ -313,30 +462,22 @@ void SceneRenderer::Draw(int pixelWidth, int pixelHeight) {
   SkyColors(top, horizon);
   glUniform3f(program_.Uniform("fogColor"), horizon.r / 255.0f, horizon.g / 255.0f, horizon.b / 255.0f);
   glUniform1f(program_.Uniform("fogDistance"), farPlane);
-  glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  if (instances_.size() > instanceCapacity_) {
-    instanceCapacity_ = instances_.capacity();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
+  if (all_.size() > instanceCapacity_) {
+    instanceCapacity_ = all_.capacity();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
                  GL_STREAM_DRAW);
   }
-  if (!instances_.empty()) {
-    // Opaque boxes first, then the see-through ones over them without writing depth.
-    const auto opaque = static_cast<GLsizei>(opaqueCount_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
-                    instances_.data());
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 36, opaque);
-    if (opaque < static_cast<GLsizei>(instances_.size())) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      // The instance attributes start at the first see-through box (base instances need GL 4.2).
-      PointInstances(static_cast<std::size_t>(opaque));
-      glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(instances_.size()) - opaque);
-      PointInstances(0);
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
-    }
+  if (!all_.empty()) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all_.size() * sizeof(MeshInstance)), all_.data());
+    DrawModels(false);
+    // See-through things over the opaque ones, without writing depth.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawModels(true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
   glDisable(GL_DEPTH_TEST);

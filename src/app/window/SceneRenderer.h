@@ -1,19 +1,27 @@
-// Draws the 3D scene through its active camera: every active collider as a lit box of its
-// size, and every renderer without a collider as a box of its object's scale, coloured by
-// material. One instanced draw for all boxes. Simulated bodies are drawn where they were
-// between the last two physics steps, at the frame's interpolation factor, and a camera
-// that follows a car moves with the car's drawn pose.
+// Draws the 3D scene through its active camera. Procedural models stand for what the scene
+// holds: cars shaped from their templates, wheels where the wheel colliders hold them (turned
+// by steering and roll), decks with lane marks, checkpoint gates, patterned ground and a
+// soft shadow under each car; any other collider is a lit box of its size, and every
+// DynamicMesh is drawn as its owner wrote it, uploaded again only when its version changes.
+// Colours come from the content's materials. Each model is one instanced draw. Simulated
+// bodies are drawn where they were between the last two physics steps, at the frame's
+// interpolation factor, and a camera that follows a car moves with the car's drawn pose.
 #pragma once
 
 #include <epoxy/gl.h>
 
-#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/window/BodyPoseHistory.h"
 #include "app/window/Color.h"
 #include "app/window/GlProgram.h"
+#include "app/window/GpuMesh.h"
+#include "app/window/MaterialTable.h"
+#include "app/window/MeshData.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
 
@@ -21,41 +29,83 @@ namespace vg {
 
 class Engine;
 class Camera;
+class CarController;
+class DynamicMesh;
 class GameObject;
 
 class SceneRenderer {
  public:
-  SceneRenderer() = default;
-  ~SceneRenderer();
+  explicit SceneRenderer(MaterialTable materials = {}) : materials_(std::move(materials)) {}
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   std::string Init();
   // Gathers what the scene shows; false when it has no active camera (nothing to draw).
-  bool Prepare(const Engine& engine, const std::vector<GameObject*>& roots, const BodyPoseHistory* history);
+  bool Prepare(Engine& engine, const std::vector<GameObject*>& roots, const BodyPoseHistory* history);
   // The sky's colours, top and horizon, from the scene's sky material.
   void SkyColors(Color& top, Color& horizon) const;
   // Draws what Prepare gathered over the sky.
   void Draw(int pixelWidth, int pixelHeight);
-  std::size_t lastBoxCount() const { return instances_.size(); }
+
+  // Visual checks compare a frame with and without the wheels.
+  bool drawWheels = true;
+
+  // What the last Prepare gathered: model instances, and DynamicMesh uploads so far.
+  std::size_t lastInstanceCount() const { return instanceCount_; }
+  std::size_t wheelCount() const { return models_[kWheel].opaque.size(); }
+  std::size_t meshUploads() const { return meshUploads_; }
 
  private:
-  struct Instance {
-    float model[12];  // rows 0-2 of the model matrix (column vectors scaled), row-major
-    Color color;
-  };
   using Offset = BodyPoseHistory::Offset;
-  void Collect(const GameObject& o, const Offset* offset);
-  void AddBox(const GameObject& o, Vector3 center, Vector3 size, Color color, const Offset* offset);
-  void PointInstances(std::size_t first);  // instance attributes from box `first` on
-  const Offset* OffsetFor(const GameObject& o, Offset& storage) const;
+  // The fixed models; car bodies follow, one per template shape.
+  enum : std::size_t { kCube, kGround, kWheel, kShadow, kFixedModels };
+  struct Model {
+    GpuMesh mesh;
+    int car = 0;           // the template's car number, for a body
+    bool pattern = false;  // the ground's tiles
+    std::vector<MeshInstance> opaque, seeThrough;
+    std::size_t opaqueFirst = 0, seeThroughFirst = 0;
+  };
+  struct Uploaded {
+    GpuMesh mesh;
+    std::uint64_t version = 0;
+    bool seeThrough = false;
+    bool refused = false;  // malformed at this version, told once
+    long long seenFrame = 0;
+  };
+  struct MeshDraw {
+    Uploaded* uploaded;
+    MeshInstance instance;
+    std::size_t first = 0;
+  };
 
+  void Collect(const GameObject& o, const Offset* offset, const CarController* car);
+  MeshInstance Place(const GameObject& o, Vector3 center, Vector3 size, Color color, const Offset* offset) const;
+  void Add(std::size_t model, const MeshInstance& in);
+  void AddBox(const GameObject& o, Vector3 center, Vector3 size, Color color, const Offset* offset);
+  void AddDeck(const GameObject& o, Vector3 center, Vector3 size, Color color, const Offset* offset);
+  void AddGate(const GameObject& o, Vector3 center, Vector3 size, Color color, bool chequered, const Offset* offset);
+  void AddCar(const CarController& car, const GameObject& body, Vector3 center, const Offset* offset);
+  void AddShadow(const CarController& car, const Offset* offset);
+  void AddMesh(const DynamicMesh& mesh, const Offset* offset);
+  std::size_t BodyModel(const CarController& car);
+  Color CarColor(const CarController& car) const;
+  const Offset* OffsetFor(const GameObject& o, Offset& storage) const;
+  void DrawModels(bool seeThrough);
+
+  MaterialTable materials_;
   GlProgram program_;
-  GLuint vao_ = 0, cubeVbo_ = 0, instanceVbo_ = 0;
+  GLuint instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
-  std::vector<Instance> instances_;   // opaque ones first, then the see-through ones
-  std::vector<Instance> seeThrough_;  // gathered apart while collecting
-  std::size_t opaqueCount_ = 0;
+  std::vector<Model> models_;
+  std::vector<MeshInstance> all_;  // every instance of the frame, in drawing order
+  std::size_t instanceCount_ = 0;
+  std::unordered_map<const DynamicMesh*, Uploaded> meshes_;
+  std::vector<MeshDraw> meshDraws_;
+  MeshData scratch_;  // a DynamicMesh in upload form, storage reused
+  std::size_t meshUploads_ = 0;
+  long long frame_ = 0;
+  Engine* engine_ = nullptr;
   const Camera* camera_ = nullptr;
   const BodyPoseHistory* history_ = nullptr;
   float alpha_ = 1;

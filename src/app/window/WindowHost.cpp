@@ -75,7 +75,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(Engine& engine, const WindowSetting
   } else {
     SDL_GL_SetSwapInterval(0);
   }
-  host->drawing_ = std::make_unique<Drawing>();
+  host->drawing_ = std::make_unique<Drawing>(settings.materials);
   Drawing& d = *host->drawing_;
   for (std::string error : {d.ui.Init(), d.scene.Init(), d.text.Init(font)})
     if (!error.empty()) {
@@ -272,13 +272,29 @@ void WindowHost::Frame(double seconds) {
                                              static_cast<double>(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
   engine_.RunFrame(seconds);
+  Show(frameStart);
+}
+
+void WindowHost::ShowScriptedFrame() {
+  // Only closing and resizing act: a replay must not depend on where the mouse was.
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) closed_ = true;
+    else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+  }
+  // The script's frame ran since the last one was shown.
+  Show(lastShown_ ? lastShown_ : SDL_GetPerformanceCounter());
+}
+
+void WindowHost::Show(std::uint64_t frameStart) {
   Render();
   SDL_GL_SwapWindow(window_);
   if (keepFrameTimes_) {
     // Events, the engine's frame, drawing, and the swap until the picture is done: on a
     // software renderer that includes rasterising and presenting it.
     glFinish();
-    frameTimes_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+    lastShown_ = SDL_GetPerformanceCounter();
+    frameTimes_.push_back(static_cast<double>(lastShown_ - frameStart) /
                           static_cast<double>(SDL_GetPerformanceFrequency()));
   }
   CheckGl();

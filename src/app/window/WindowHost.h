@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/MaterialTable.h"
 #include "app/window/MenuPainter.h"
 #include "app/window/PointerRouter.h"
 #include "app/window/SceneRenderer.h"
@@ -29,6 +30,8 @@ struct WindowSettings {
   // Accept SDL's offscreen driver when no display is present: enough for screenshots and
   // measurements, not for a player.
   bool allowOffscreen = false;
+  // The colours of the materials the scene names.
+  MaterialTable materials;
 };
 
 class WindowHost {
@@ -45,6 +48,9 @@ class WindowHost {
   void Frame(double seconds = -1);
   // Frames until the window closes or the game quits.
   void Run();
+  // Shows a frame that someone else ran (a script through the headless host's frames): the
+  // window's events, except input, drawing and the swap.
+  void ShowScriptedFrame();
   bool closed() const { return closed_ || engine_.quitRequested(); }
 
   // Draws the current state again, without swapping (for the allocation check).
@@ -53,6 +59,7 @@ class WindowHost {
   std::vector<std::uint8_t> ReadPixels();
   std::string Screenshot(const std::string& path);
 
+  SceneRenderer& scene() { return drawing_->scene; }
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
   const CanvasSize& canvas() const { return canvas_; }
@@ -74,6 +81,7 @@ class WindowHost {
   void HandleEvent(const SDL_Event& e);
   void HandleKey(const SDL_KeyboardEvent& key);
   void Render();
+  void Show(std::uint64_t frameStart);
   void CheckGl();
   void UpdateSize();
 
@@ -83,6 +91,7 @@ class WindowHost {
   std::vector<SDL_GameController*> controllers_;
   // Everything that holds GL objects, released while the context is still current.
   struct Drawing {
+    explicit Drawing(MaterialTable materials) : scene(std::move(materials)) {}
     UiRenderer ui;
     TextCache text;
     SceneRenderer scene;
@@ -98,6 +107,7 @@ class WindowHost {
   bool closed_ = false;
   bool fullscreen_ = false;
   std::uint64_t lastCounter_ = 0;
+  std::uint64_t lastShown_ = 0;  // when the last frame was done, when frame times are kept
   int glErrors_ = 0;
   unsigned firstGlError_ = 0;
   bool keepFrameTimes_ = false;

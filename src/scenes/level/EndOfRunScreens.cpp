@@ -113,6 +113,9 @@ GameOverMenuManager& BuildResultsScreen(Engine& e, GameObject& canvas) {
   }
   skip.SetActive(false);
   results.skipButton = skip;
+  GameObject& notSaved = Panel(e, menu, "NotSaved", false);
+  Label(e, notSaved, "Text", GameOverMenuManager::kNotSavedText, 0, 290, 700);
+  results.notSavedNotice = notSaved;
 
   GameObject& skipPopup = Popup(e, screen, "SkipUI",
                                 "Skip this level for " + std::to_string(GameOverMenuManager::kSkipPrice) + " gold?");

@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "content/GameContent.h"
-#include "level/TrackLayout.h"
 #include "platform/engine/Engine.h"
+#include "scenes/level/EnvironmentLayouts.h"
 
 namespace vg {
-
-// One environment's tracks, laid out once and shared by every load of the scene.
-struct EnvironmentLayouts {
-  std::vector<std::shared_ptr<const TrackLayout>> levels;  // level n is entry n - 1
-  std::shared_ptr<const TrackLayout> freeDrive;
-};
 
 // Lays out every environment's tracks (environments that borrow share the same layouts).
 std::vector<EnvironmentLayouts> LayOutEnvironments(const GameContent& content);

@@ -1,0 +1,26 @@
+// The level scene's world: the ground, the water, the free-drive area with its coins and
+// spawn point, and every level of the environment as an inactive object with its decks,
+// rails, checkpoint chain, start marker and cameras, under the LevelsManager.
+#pragma once
+
+#include "content/GameContent.h"
+#include "level/LevelsManager.h"
+#include "platform/engine/Engine.h"
+#include "scenes/level/EnvironmentLayouts.h"
+
+namespace vg {
+
+// What the rest of the scene needs of the world.
+struct LevelWorld {
+  GameObject& freeMode;   // the free-drive area, inactive until free drive shows it
+  GameObject& freeSpawn;  // where a free-drive car spawns and resets
+};
+
+// The ground, the water and the free-drive area.
+LevelWorld BuildLevelWorld(Engine& e, const EnvironmentDefinition& tracks, const EnvironmentLayouts& laid);
+
+// The LevelsManager with its shared props, and every level under it.
+LevelsManager& BuildLevels(Engine& e, const EnvironmentDefinition& tracks, const EnvironmentLayouts& laid,
+                           const LevelWorld& world);
+
+}  // namespace vg

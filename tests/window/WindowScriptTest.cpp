@@ -1,0 +1,112 @@
+// Scripts in the window: level 1 driven by a script, drawn every frame on the virtual clock,
+// with screenshots at three moments (standing at the start, driving, braking hard) in which
+// the car's wheels are drawn as their own meshes; and through the binary, --window --script
+// writes each screenshot the script asks for. Skipped when no display is set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands/ScriptRunner.h"
+#include "app/window/WindowHost.h"
+#include "app/window/WindowRun.h"
+#include "content/ContentLoader.h"
+#include "support/GameHarness.h"
+#include "support/HostProcess.h"
+#include "support/TempDir.h"
+
+namespace vg::test {
+namespace {
+
+bool HaveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
+}
+
+// Width and height from a PNG file's header; zeros when it is not a PNG.
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
+// The share of pixels that differ between two frames.
+double Differs(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d += std::abs(a[i + c] - b[i + c]);
+    differ += d > 24;
+  }
+  return static_cast<double>(differ) / static_cast<double>(a.size() / 4);
+}
+
+TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAsMeshesAtThreeMoments) {
+  if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
+  HostOptions options;
+  options.runEnvironment = 1;
+  options.runLevel = 1;
+  GameHarness game(options);
+  WindowSettings settings;
+  settings.vsync = false;
+  settings.materials = MaterialTable(LoadContent(DefaultContentJson()).content->materials);
+  std::string whyNot;
+  std::unique_ptr<WindowHost> window = WindowHost::Open(game.engine(), settings, whyNot);
+  ASSERT_TRUE(window) << whyNot;
+  std::ostringstream out, err;
+  ScriptRunner runner(game.host(), out, err);
+  ShowScriptInWindow(*window, game.host(), runner);
+  TempDir dir;
+
+  const struct {
+    const char* moment;
+    std::vector<const char*> lines;
+  } moments[] = {
+      {"start", {"wait 5"}},
+      {"driving", {"autodrive on", "wait 6"}},
+      {"braking", {"autodrive off", "hold brake 1", "hold steer 1", "wait 0.5"}},
+  };
+  for (const auto& m : moments) {
+    for (const char* line : m.lines) ASSERT_EQ(runner.Execute(line), CommandOutcome::Ok) << line << "\n" << err.str();
+    const std::string png = dir.path() + "/" + m.moment + ".png";
+    ASSERT_EQ(runner.Execute("screenshot " + png), CommandOutcome::Ok) << err.str();
+    EXPECT_EQ(PngSize(png), std::make_pair(window->pixelWidth(), window->pixelHeight())) << m.moment;
+    if (const char* keep = std::getenv("VG_TEST_SCREENSHOTS")) window->Screenshot(std::string(keep) + "/" + m.moment + ".png");
+
+    // The player's four wheels are drawn, and the picture shows them (some hundreds of pixels
+    // from behind the car).
+    EXPECT_GE(window->scene().wheelCount(), 4u) << m.moment;
+    const std::vector<std::uint8_t> with = window->ReadPixels();
+    window->scene().drawWheels = false;
+    const std::vector<std::uint8_t> without = window->ReadPixels();
+    window->scene().drawWheels = true;
+    EXPECT_GT(Differs(with, without), 0.0005) << m.moment << ": the wheels are not to be seen";
+  }
+  game.host().SetFrameObserver({});
+  EXPECT_EQ(window->glErrorCount(), 0) << "first GL error " << window->firstGlError();
+}
+
+TEST(WindowScriptTest, BinaryRunsTheScriptInTheWindowAndWritesItsScreenshots) {
+  if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display";
+  TempDir dir;
+  const std::string script = "wait 1\nscreenshot " + dir.path() + "/a.png\ntap PlayButton\nframes 2\nscreenshot " +
+                             dir.path() + "/b.png\nexpect scene == \"UIScene\"\n";
+  const HostRun run = RunHostScript(dir.path(), "--window --size 640x360", script);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(PngSize(dir.path() + "/a.png"), std::make_pair(640, 360));
+  EXPECT_EQ(PngSize(dir.path() + "/b.png"), std::make_pair(640, 360));
+  // A screenshot that cannot be written fails the script at its line.
+  const HostRun bad = RunHostScript(dir.path(), "--window --size 320x180", "screenshot " + dir.path() + "/no/such/dir/x.png\n");
+  EXPECT_EQ(bad.exitCode, 2) << bad.output;
+  EXPECT_NE(bad.output.find("line 1: screenshot:"), std::string::npos) << bad.output;
+}
+
+}  // namespace
+}  // namespace vg::test
