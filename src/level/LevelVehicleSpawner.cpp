@@ -92,7 +92,6 @@ void LevelVehicleSpawner::Spawn() {
   car_ = spawned;
   if (onSpawned) onSpawned(spawned);
   if (minimap) minimap->SetTarget(&spawned.gameObject());
-  if (onSpawned) onSpawned(spawned);
 }
 
 void LevelVehicleSpawner::ResetCar() {

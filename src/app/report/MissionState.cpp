@@ -81,7 +81,7 @@ nlohmann::json CarEffects(const CarController& car) {
   }
   nlohmann::json wheels = nlohmann::json::array();
   for (const WaterWheel* w : o.GetComponentsInChildren<WaterWheel>(true))
-    wheels.push_back(Shown(w->WaterWheelMeshRendrer) ? "paddle" : "tyre");
+    wheels.push_back(Shown(w->WaterWheelMeshRendrer) ? "paddle" : "tyre");  // the tyre is drawn from its collider
   s["wheels"] = wheels;
   if (const HoodCameraManager* hood = o.GetComponentInChildren<HoodCameraManager>(true))
     s["hoodView"] = !hood->hoodCameraEntities.empty() && hood->hoodCameraEntities.front() &&

@@ -129,7 +129,7 @@ void DressPlayerCar(Engine& e, CarController& car, const LevelDefinition* level)
       Look(e, "Dashboard", root, {0, t.body.size.y * 0.3f, t.body.size.z * 0.15f}, {t.body.size.x * 0.9f, 0.1f, 0.4f},
            "dashboard"));
 
-  // Paddle wheels: each wheel gets its two looks and a small trigger that feels the water.
+  // Paddle wheels: each wheel gets a paddle look and a small trigger that feels the water.
   for (const Ref<WheelCollider>& w : car.wheels) {
     if (!w) continue;
     GameObject& wheel = w->gameObject();
@@ -138,7 +138,8 @@ void DressPlayerCar(Engine& e, CarController& car, const LevelDefinition* level)
     feel.radius = w->radius;
     feel.isTrigger = true;
     WaterWheel& water = wheel.AddComponent<WaterWheel>();
-    water.WheelTransform = Look(e, "WheelMesh", wheel, Vector3::zero(), {0.3f, d, d}, "tyre");
+    // The tyre is drawn from the wheel collider; its transform is what the paddle turns with.
+    water.WheelTransform = Child(e, "WheelMesh", wheel, Vector3::zero());
     water.WaterWheelTransform = Look(e, "PaddleWheel", wheel, Vector3::zero(), {d * 1.15f, 0.35f, d * 1.15f}, "paddle_wheel");
   }
 
