@@ -53,14 +53,14 @@ void BM_SkidmarkRebuildFullRing(benchmark::State& state) {
 }
 BENCHMARK(BM_SkidmarkRebuildFullRing);
 
-// The same rebuild when the quad count changed since the last one: the mesh is reset and the
-// triangles written again (here from an emptied mesh).
-void BM_SkidmarkRebuildFullRingNewCount(benchmark::State& state) {
+// The same rebuild when the quad count changed since the last one (by one quad, as when a
+// strip starts or the oldest segment leaves): the new quad's triangles are written too.
+void BM_SkidmarkRebuildFullRingCountChanged(benchmark::State& state) {
   FullRing ring;
   DynamicMesh& mesh = *ring.marks.gameObject().GetComponent<DynamicMesh>();
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
-    mesh.Clear();
+    mesh.Resize(mesh.vertexCount() - 4, mesh.indices().size() - 6);
     ring.marks.RebuildMesh();
     benchmark::DoNotOptimize(mesh.positions().data());
     benchmark::ClobberMemory();
@@ -69,7 +69,7 @@ void BM_SkidmarkRebuildFullRingNewCount(benchmark::State& state) {
   state.counters["allocs"] = static_cast<double>(allocations);
   if (allocations != 0) state.SkipWithError("a rebuild allocated");
 }
-BENCHMARK(BM_SkidmarkRebuildFullRingNewCount);
+BENCHMARK(BM_SkidmarkRebuildFullRingCountChanged);
 
 // Baseline: copying the vertex bytes the rebuild writes, and nothing else.
 void BM_SkidmarkVertexMemcpy(benchmark::State& state) {

@@ -112,6 +112,11 @@ void ReadAds(const ContentNode& n, nlohmann::json& ads) {
   ads = *n.raw();
 }
 
+// The layer that the player's car, its wheels, the decks and the ground all stand on (the
+// engine's first, "Default"): a pair that stopped it colliding with itself would drop every car
+// through every deck.
+constexpr int kDrivingLayer = 0;
+
 // "layers": the names replace the engine's defaults; every listed pair stops colliding.
 void ReadLayers(const ContentNode& n, Layers& layers) {
   Layers read;
@@ -137,7 +142,12 @@ void ReadLayers(const ContentNode& n, Layers& layers) {
       if (ends[i] < 0 && !name.empty())
         both[static_cast<std::size_t>(i)].Fail("no layer is named \"" + name + "\" in layers.names");
     }
-    if (ends[0] >= 0 && ends[1] >= 0) read.SetCollides(ends[0], ends[1], false);
+    if (ends[0] == kDrivingLayer && ends[1] == kDrivingLayer)
+      pair.Fail("the pair [\"" + read.LayerToName(kDrivingLayer) + "\", \"" + read.LayerToName(kDrivingLayer) +
+                "\"] would let the player's car and its wheels pass through the track and the ground (all stand on layer " +
+                std::to_string(kDrivingLayer) + ")");
+    else if (ends[0] >= 0 && ends[1] >= 0)
+      read.SetCollides(ends[0], ends[1], false);
   }
   layers = read;
 }
@@ -199,8 +209,8 @@ void ReadEnvironments(const ContentNode& n, const ContentFileReader& read, std::
         return;
       }
       BoundedJson parsed = ParseBoundedJson(*file.text, kMaxContentDepth);
-      if (!parsed.error.empty()) {
-        errors.push_back(name + ": " + parsed.error);
+      if (!parsed.errors.empty()) {
+        for (const std::string& e : parsed.errors) errors.push_back(name + ": " + e);
         unread(entry);
         continue;
       }
@@ -294,8 +304,8 @@ ContentResult LoadContent(std::string_view text, const ContentFileReader& read) 
     return result;
   }
   BoundedJson parsed = ParseBoundedJson(text, kMaxContentDepth);
-  if (!parsed.error.empty()) {
-    result.errors.push_back(std::move(parsed.error));
+  if (!parsed.errors.empty()) {
+    result.errors = std::move(parsed.errors);
     return result;
   }
   const nlohmann::json doc = std::move(parsed.value);

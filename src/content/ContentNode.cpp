@@ -1,6 +1,7 @@
 // Path-tracking JSON lookups for the content loader.
 #include "content/ContentNode.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace vg {
@@ -10,6 +11,15 @@ namespace {
 std::string Show(const nlohmann::json& v) {
   std::string s = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (s.size() > 60) s = s.substr(0, 57) + "...";
+  return s;
+}
+
+// A float bound as written: the shortest text that reads back as the same float ("0.1").
+std::string ShowFloat(float v) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s = ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";  // 1000.0, as JSON writes a number with a fraction
   return s;
 }
 
@@ -88,13 +98,15 @@ std::int32_t ContentNode::Int(std::int64_t min, std::int64_t max) const {
 
 float ContentNode::Float(float min, float max) const {
   if (!Is(node_ && node_->is_number(), "a number")) return min;
+  // Compared as the float it is stored as: the bounds are floats, and 0.1 as a double lies
+  // below 0.1f, so a double compare would refuse a bound written as itself.
   const double v = node_->get<double>();
-  if (!std::isfinite(v) || v < min || v > max) {
-    Fail("expected a number from " + nlohmann::json(min).dump() + " to " + nlohmann::json(max).dump() +
-         ", found " + Show(*node_));
+  const float f = static_cast<float>(v);
+  if (!std::isfinite(v) || !std::isfinite(f) || f < min || f > max) {
+    Fail("expected a number from " + ShowFloat(min) + " to " + ShowFloat(max) + ", found " + Show(*node_));
     return min;
   }
-  return static_cast<float>(v);
+  return f;
 }
 
 float ContentNode::Positive(float max) const {

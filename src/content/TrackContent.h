@@ -4,11 +4,24 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace vg {
+
+// Metres of deck after the finish, so a car still rolling when it is frozen is on a deck.
+inline constexpr float kRunOffLength = 40.0f;
+// The start marker stands this far into the first segment, this high above the deck.
+inline constexpr float kStartAlong = 8.0f;
+inline constexpr float kStartHeight = 0.6f;
+
+// Bounds that keep a track cheap to build and run: coins are picked up 1.5 m around them,
+// and every coin and hurdle is a body of its own.
+inline constexpr float kMinCoinSpacing = 3.0f;
+inline constexpr std::size_t kMaxCoinsPerTrack = 500;
+inline constexpr std::size_t kMaxHurdlesPerTrack = 100;
 
 enum class SegmentKind { Straight, Curve, Ramp, Gap, Pad };
 

@@ -4,14 +4,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <string>
 #include <string_view>
+
+#include "content/TrackPath.h"
 
 namespace vg {
 namespace {
 
 constexpr float kMaxLength = 2000.0f;   // one segment, metres
 constexpr float kMinWidth = 6.0f;       // narrower decks lose their navigable middle
+constexpr float kMinRadius = 25.0f;     // metres to the centreline
+constexpr float kMaxRampSlope = 15.0f;  // degrees: car 1 pulls 2.7 m/s^2, g sin(15) is 2.5
+constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
+
+std::string Fixed1(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+  return buf;
+}
 
 float Width(const ContentNode& n) {
   const float w = n.Float(0, 200);
@@ -71,8 +84,9 @@ TrackSegment ReadSegment(const ContentNode& n) {
     s.kind = SegmentKind::Ramp;
     s.length = n["ramp"].Positive(kMaxLength);
     s.rise = n["rise"].Float(-200, 200);
-    if (std::abs(s.rise) > s.length)
-      n["rise"].Fail("expected a slope of at most 45 degrees (|rise| up to the ramp's length)");
+    if (const float slope = std::atan2(std::abs(s.rise), s.length) / kDegree; slope > kMaxRampSlope)
+      n["rise"].Fail("expected a slope of at most " + Fixed1(kMaxRampSlope) + " degrees (a car must climb it from rest), found " +
+                     Fixed1(slope));
   } else if (n.raw()->contains("gap")) {
     s.kind = SegmentKind::Gap;
     s.length = n["gap"].Positive(200);
@@ -83,6 +97,8 @@ TrackSegment ReadSegment(const ContentNode& n) {
     if (wl.size() == 2) {
       s.padWidth = wl[0].Positive(1000);
       s.length = wl[1].Positive(1000);
+      if (s.padWidth < kMinWidth && wl[0].raw()->is_number() && wl[0].raw()->get<double>() > 0)
+        wl[0].Fail("expected a pad at least 6 m wide, as a deck is, found " + Fixed1(s.padWidth));
     }
   }
   n.OnlyKeys({"straight", "curve", "radius", "ramp", "rise", "gap", "drop", "pad", "width", "rail", "cp", "brake",
@@ -95,6 +111,9 @@ TrackSegment ReadSegment(const ContentNode& n) {
     SegmentCoins coins;
     c.OnlyKeys({"every", "lane"});
     coins.every = c["every"].Positive(500);
+    if (coins.every < kMinCoinSpacing && c["every"].raw()->get<double>() > 0)
+      c["every"].Fail("expected a spacing of at least 3 m (a coin is picked up 1.5 m around it), found " +
+                      nlohmann::json(c["every"].raw()->get<double>()).dump());
     if (const ContentNode lane = c.Optional("lane"); lane.exists()) coins.lane = lane.Float(-100, 100);
     s.coins = coins;
   }
@@ -140,6 +159,25 @@ TrackContent ReadTrack(const ContentNode& n) {
       if (t.segments[i].kind == SegmentKind::Gap && t.segments[i - 1].kind == SegmentKind::Gap)
         segments[i].Fail("a gap must land on a surface before the next gap");
   }
+  std::size_t coins = 0, hurdles = 0;
+  for (std::size_t i = 0; i < t.segments.size(); ++i) {
+    const TrackSegment& s = t.segments[i];
+    // The inner edge must stay a curve, and the bend one that a car takes without stopping.
+    const float width = s.width.value_or(t.width);
+    const ContentNode radius = segments[i].Find("radius");
+    if (s.kind == SegmentKind::Curve && radius.exists() && radius.raw()->is_number() &&
+        radius.raw()->get<double>() > 0 && s.radius < std::max(kMinRadius, width))
+      radius.Fail("expected a radius of at least " + Fixed1(kMinRadius) + " m and at least the deck's width (" +
+                  Fixed1(width) + " m), found " + nlohmann::json(radius.raw()->get<double>()).dump());
+    if (s.coins) coins += static_cast<std::size_t>(SegmentLength(s) / s.coins->every) + 1;
+    hurdles += s.hurdles.size();
+  }
+  if (coins > kMaxCoinsPerTrack)
+    n["segments"].Fail("expected at most " + std::to_string(kMaxCoinsPerTrack) + " coins on a track, found about " +
+                       std::to_string(coins));
+  if (hurdles > kMaxHurdlesPerTrack)
+    n["segments"].Fail("expected at most " + std::to_string(kMaxHurdlesPerTrack) + " hurdles on a track, found " +
+                       std::to_string(hurdles));
   return t;
 }
 

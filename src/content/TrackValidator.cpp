@@ -1,5 +1,8 @@
-// Cross-section track checks, reported by JSON path like every other content fault.
+// Track checks against the rest of the content, reported by JSON path like every other content fault.
 #include "content/TrackValidator.h"
+
+#include "content/TrackPath.h"
+#include "content/TrackShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,10 +50,6 @@ void CheckJumps(const ContentNode& track, const TrackContent& t, float bestSpeed
           (std::isfinite(need) ? Fixed1(need) + " m/s" : std::string("more than any speed")) +
           " at take-off; the fastest car (" + bestName + ") reaches " + Fixed1(bestSpeed) + " m/s");
   }
-}
-
-float SegmentLength(const TrackSegment& s) {
-  return s.kind == SegmentKind::Curve ? s.radius * std::abs(s.angle) * kDegToRad : s.length;
 }
 
 const char* KindName(SegmentKind k) {
@@ -105,12 +104,6 @@ float JumpTakeOffSpeed(float length, float drop, float takeOffDeg) {
   return std::sqrt(kGravity * length * length / denominator);
 }
 
-float TrackLength(const TrackContent& track) {
-  float sum = 0;
-  for (const TrackSegment& s : track.segments) sum += SegmentLength(s);
-  return sum;
-}
-
 void ValidateTracks(const std::vector<ContentNode>& environments, const GameContent& c) {
   // The fastest car of the garage, at its authored top speed (km/h to m/s).
   float best = 0;
@@ -124,12 +117,15 @@ void ValidateTracks(const std::vector<ContentNode>& environments, const GameCont
   for (std::size_t e = 0; e < c.environments.size() && e < environments.size(); ++e) {
     const EnvironmentDefinition& env = c.environments[e];
     const ContentNode& envNode = environments[e];
-    CheckJumps(Member(Member(envNode, "freeDrive"), "track"), env.freeDrive.track, best, bestName);
+    const ContentNode freeDrive = Member(Member(envNode, "freeDrive"), "track");
+    CheckJumps(freeDrive, env.freeDrive.track, best, bestName);
+    if (freeDrive.exists()) CheckTrackShape(freeDrive, env.freeDrive.track, false);
     const std::vector<ContentNode> levelNodes = Items(Member(envNode, "levels"));
     for (std::size_t l = 0; l < env.levels.size() && l < levelNodes.size(); ++l) {
       const LevelDefinition& level = env.levels[l];
       const ContentNode& node = levelNodes[l];
       CheckJumps(Member(node, "track"), level.track, best, bestName);
+      if (Member(node, "track").exists()) CheckTrackShape(Member(node, "track"), level.track, true);
       if (level.pickup) CheckPickup(Member(Member(node, "pickup"), "at"), level);
     }
   }

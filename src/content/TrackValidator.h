@@ -16,9 +16,6 @@ inline constexpr float kGravity = 9.81f;
 // up, over `length` metres, landing `drop` metres lower. Infinite when no speed clears it.
 float JumpTakeOffSpeed(float length, float drop, float takeOffDeg);
 
-// The track's length along its centreline, in metres.
-float TrackLength(const TrackContent& track);
-
 // `environments[i]` is the node that environment i + 1 was read from (its file's top, or
 // its entry in game.json), so faults are named where they were written.
 void ValidateTracks(const std::vector<ContentNode>& environments, const GameContent& content);

@@ -206,11 +206,17 @@ TrackLayout BuildTrackLayout(const TrackContent& track) {
   for (std::size_t i = 0; i < track.segments.size(); ++i) {
     const TrackSegment& s = track.segments[i];
     const float a = walker.SegmentStart(i), b = walker.SegmentEnd(i), w = walker.Width(i);
-    if (s.coins)
-      for (float d = a + s.coins->every / 2; d < b; d += s.coins->every) {
+    if (s.coins) {
+      // Bounded by a count: stepping a float by a spacing small against it stops moving.
+      const float every = s.coins->every;
+      const auto count = std::min(static_cast<std::size_t>(std::max(0.0f, std::ceil((b - a - every / 2) / every))),
+                                  kMaxCoinsPerTrack);
+      float d = a + every / 2;
+      for (std::size_t k = 0; k <= count && d < b; ++k, d += every) {
         const TrackSample p = out.At(d);
         out.coins.push_back(p.position + Right(p.heading) * s.coins->lane + Vector3{0, 1, 0});
       }
+    }
     for (const SegmentHurdle& h : s.hurdles) {
       const TrackSample p = out.At(std::min(a + h.at, b));
       out.hurdles.push_back({p.position + Right(p.heading) * h.lane + Vector3{0, 0.4f, 0}, Facing(p.heading, p.pitch),

@@ -6,12 +6,8 @@
 
 namespace vg {
 
-// Metres of deck after the finish, so a car still rolling when it is frozen is on a deck.
-inline constexpr float kRunOffLength = 40.0f;
-// The start marker stands this far into the first segment, this high above the deck.
-inline constexpr float kStartAlong = 8.0f;
-inline constexpr float kStartHeight = 0.6f;
-
+// The run-off after the finish and the start marker's place (kRunOffLength, kStartAlong,
+// kStartHeight) are part of what a track means, so they live with it in TrackContent.h.
 TrackLayout BuildTrackLayout(const TrackContent& track);
 
 }  // namespace vg

@@ -104,6 +104,31 @@ TEST(ContentTest, EveryBadOrMissingFieldIsNamedByItsPath) {
   }
 }
 
+TEST(ContentTest, EachBoundAcceptsItselfAndRefusesWhatLiesPastIt) {
+  // Bounds are floats: written as the same decimal, a bound must read as inside (0.1 as a
+  // double lies below 0.1f), and the error shows it as written.
+  const struct {
+    const char* pointer;
+    double bound, past;
+    const char* error;
+  } cases[] = {
+      {"/vehicles/0/wheels/0/radius", 0.1, 0.0999, "vehicles[0].wheels[0].radius: expected a number from 0.1 to 3.0, found 0.0999"},
+      {"/vehicles/0/body/size/0", 0.3, 0.29, "vehicles[0].body.size[0]: expected a number from 0.3 to 30.0"},
+      {"/environments/0/levels/0/time", 0.001, 0.0009, "environments[0].levels[0].time: expected a number from 0.001 to"},
+      {"/garage/MAX_SPEED", 0.001, 0.0, "garage.MAX_SPEED: expected a number from 0.001 to"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    nlohmann::json doc = DefaultDoc();
+    doc[nlohmann::json::json_pointer(c.pointer)] = c.bound;
+    const ContentResult at = LoadContent(doc.dump());
+    EXPECT_TRUE(at.content) << Joined(at.errors);
+    doc[nlohmann::json::json_pointer(c.pointer)] = c.past;
+    EXPECT_NE(Joined(LoadContent(doc.dump()).errors).find(c.error), std::string::npos)
+        << Joined(LoadContent(doc.dump()).errors);
+  }
+}
+
 TEST(ContentTest, AllFaultsAreReportedInOnePass) {
   nlohmann::json doc = DefaultDoc();
   doc["profile"]["CarsList"][3]["UpgradePrice"] = "cheap";
@@ -134,6 +159,12 @@ TEST(ContentTest, DocumentsThatAreNotContentAreRefusedWithoutACrash) {
       {"{\"ads\":{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}}",
        "ads.a" + repeat("[0]", 30) + ": nested deeper than 32 levels"},
       {"{\"x\":[1,{\"k\":" + repeat("{\"k\":", 100), "x[1]" + repeat(".k", 30) + ": nested deeper than 32 levels"},
+      // A key given twice once kept its last value silently; both places are named.
+      {"{\"profile\": {\"PlayerGold\": 1,\n \"PlayerGold\": 2}}",
+       "profile.PlayerGold: the key \"PlayerGold\" is given twice in one object (lines 1 and 2)"},
+      {"{\"links\": [{}, {\"a\": 1, \"\\u0061\": 2}]}", "links[1].a: the key \"a\" is given twice"},
+      // Small containers by the megabyte are refused at a bound, in one pass.
+      {"[" + repeat("{},", 1000000) + "{}]", "(top): more than 200000 arrays and objects"},
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(text.substr(0, 20));

@@ -63,6 +63,12 @@ TEST(LayersContentTest, BadLayersAreNamedByTheirPath) {
       {R"({"names": [{"layer": 8, "name": "A"}], "ignoredCollisions": [["A"]]})",
        "layers.ignoredCollisions[0]: expected 2 to 2 entries, found 1"},
       {R"({"names": []})", "layers.ignoredCollisions: missing"},
+      // The car, its wheels and the decks share layer 0: the car once fell through every deck.
+      {R"({"names": [{"layer": 0, "name": "Default"}], "ignoredCollisions": [["Default", "Default"]]})",
+       "layers.ignoredCollisions[0]: the pair [\"Default\", \"Default\"] would let the player's car and its wheels pass "
+       "through the track"},
+      {R"({"names": [{"layer": 0, "name": "Road"}, {"layer": 8, "name": "A"}], "ignoredCollisions": [["A", "A"], ["Road", "Road"]]})",
+       "layers.ignoredCollisions[1]: the pair [\"Road\", \"Road\"] would let"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layers);

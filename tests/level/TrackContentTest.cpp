@@ -102,6 +102,48 @@ TEST(TrackContentTest, EveryTrackFaultIsReportedByFileAndPathInOnePass) {
   }
 }
 
+TEST(TrackContentTest, TracksThatCannotBeDrivenOrCostTooMuchAreRefusedWithTheReason) {
+  using nlohmann::json;
+  const json start = {{"straight", 80}, {"cp", "start"}};
+  const auto hurdles = [](int n) {
+    json list = json::array();
+    for (int i = 0; i < n; ++i) list.push_back({{"at", i}, {"lane", 0}});
+    return list;
+  };
+  const struct {
+    const char* name;
+    json segments;
+    std::string error;  // after "environments[0].levels[0].track."
+  } cases[] = {
+      {"a pad narrower than a deck", {start, {{"pad", {1, 40}}}}, "segments[1].pad[0]: expected a pad at least 6 m wide"},
+      {"a radius of almost nothing", {start, {{"curve", 90}, {"radius", 1e-9}}, {{"straight", 40}}},
+       "segments[1].radius: expected a radius of at least 25.0 m and at least the deck's width (12.0 m), found 1e-09"},
+      {"a radius below the deck's width", {start, {{"curve", 90}, {"radius", 30}, {"width", 40}}, {{"straight", 40}}},
+       "segments[1].radius: expected a radius of at least 25.0 m and at least the deck's width (40.0 m)"},
+      {"a 45 degree ramp", {start, {{"ramp", 20}, {"rise", 20}}, {{"straight", 40}}},
+       "segments[1].rise: expected a slope of at most 15.0 degrees (a car must climb it from rest), found 45.0"},
+      {"a full circle back over its own start", {start, {{"curve", 360}, {"radius", 30}}, {{"straight", 40}}},
+       "segments: segments[1] runs into segments[0]: their decks meet"},
+      {"a U-turn whose finish lies beside the start",
+       {start, {{"curve", 180}, {"radius", 26}}, {{"straight", 60}}},
+       "segments: the finish lies 53.2 m from the start marker in a straight line but 213.7 m along the track"},
+      {"coins a micrometre apart", {start, {{"straight", 40}, {"coins", {{"every", 1e-6}}}}},
+       "segments[1].coins.every: expected a spacing of at least 3 m (a coin is picked up 1.5 m around it), found 1e-06"},
+      {"a coin every 3 m for 2 km", {start, {{"straight", 2000}, {"coins", {{"every", 3}}}}},
+       "segments: expected at most 500 coins on a track, found about 667"},
+      {"hurdles by the hundred", {start, {{"straight", 100}, {"hurdles", hurdles(60)}}, {{"straight", 100}, {"hurdles", hurdles(60)}}},
+       "segments: expected at most 100 hurdles on a track, found 120"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    json doc = AuthoredContentJson();
+    doc["environments"][0]["levels"][0]["track"]["segments"] = c.segments;
+    const ContentResult r = LoadContent(doc.dump());
+    EXPECT_FALSE(r.content);
+    EXPECT_NE(Joined(r.errors).find("environments[0].levels[0].track." + c.error), std::string::npos) << Joined(r.errors);
+  }
+}
+
 TEST(TrackContentTest, EnvironmentFilesAreFoundBesideGameJsonAndNowhereElse) {
   TempDir dir;
   const std::string game = WriteContentFiles(dir.path(), AuthoredContentJson());

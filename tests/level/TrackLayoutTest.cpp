@@ -190,6 +190,16 @@ TEST(TrackLayoutTest, ChainStartMarkerCamerasCoinsAndBrakeZones) {
   EXPECT_FLOAT_EQ(t.TargetSpeed(t.length, 30, 5), 30);
 }
 
+TEST(TrackLayoutTest, ASpacingTooSmallToMoveAlongStillEndsWithBoundedCoins) {
+  // 1e-6 m added to a distance of 10 m changes nothing in a float: the loop once never ended.
+  TrackContent track;
+  TrackSegment run = Straight(2000);
+  run.coins = SegmentCoins{1e-6f, 0};
+  track.segments = {Straight(20), run};
+  const TrackLayout t = BuildTrackLayout(track);
+  EXPECT_LE(t.coins.size(), kMaxCoinsPerTrack + 1);
+}
+
 TEST(TrackLayoutTest, NearestFollowsACarAlongTheCentreline) {
   TrackContent track;
   track.start = {0, 30, 0, 0};

@@ -1,5 +1,5 @@
-// Run-time meshes: a rewrite resets every array, reuses storage at a size held before, and
-// each change gives a version no other mesh has.
+// Run-time meshes: a rewrite resets every array, reuses storage at a size held before, a
+// resize keeps what it holds, and each change gives a version no other mesh has.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -38,6 +38,28 @@ TEST(DynamicMeshTest, RewriteResetsEveryArrayAndReusesStorage) {
   }
   mesh.Clear();
   EXPECT_EQ(mesh.vertexCount(), 0u);
+  EXPECT_TRUE(mesh.indices().empty());
+}
+
+TEST(DynamicMeshTest, ResizeKeepsWhatItHoldsAndResetsOnlyNewEntries) {
+  Engine e;
+  DynamicMesh& mesh = e.CreateObject("m").AddComponent<DynamicMesh>();
+  DynamicMesh::Arrays a = mesh.Rewrite(2, 3);
+  a.positions[1] = {1, 2, 3};
+  a.alpha[1] = 0.25f;
+  a.indices[2] = 1;
+  const std::uint64_t before = mesh.version();
+  mesh.Resize(3, 6);
+  EXPECT_NE(mesh.version(), before);
+  EXPECT_EQ(mesh.positions()[1], (Vector3{1, 2, 3}));
+  EXPECT_EQ(mesh.alpha()[1], 0.25f);
+  EXPECT_EQ(mesh.indices()[2], 1u);
+  EXPECT_EQ(mesh.positions()[2], Vector3::zero());
+  EXPECT_EQ(mesh.normals()[2], Vector3::up());
+  EXPECT_EQ(mesh.alpha()[2], 1.0f);
+  EXPECT_EQ(mesh.indices()[5], 0u);
+  mesh.Resize(1, 0);
+  EXPECT_EQ(mesh.positions()[0], Vector3::zero());
   EXPECT_TRUE(mesh.indices().empty());
 }
 

@@ -110,7 +110,7 @@ TEST(SkidmarkEmitter, WithoutAManagerEachEmitterSaysSoOnceAndStaysIdle) {
 TEST(SkidmarkEmitter, EmittersFindTheManagerTheirWheelAndTheirBody) {
   EmitterScene s;
   GameObject& marks = s.engine.CreateObject("Skidmarks");
-  marks.SetPosition({5, 1, -3});
+  marks.SetPositionAndRotation({5, 1, -3}, Quaternion::Euler(0, 40, 0));
   VelkSkidmarks& manager = marks.AddComponent<VelkSkidmarks>();
   s.engine.RunFrame(0.02);
   EXPECT_EQ(s.player->skidmarks.get(), &manager);
@@ -119,8 +119,9 @@ TEST(SkidmarkEmitter, EmittersFindTheManagerTheirWheelAndTheirBody) {
   EXPECT_EQ(s.ai->carRigid.get(), s.body);
   EXPECT_TRUE(s.player->wheel_col);
   EXPECT_TRUE(s.ai->wheelCollider);
-  // Section positions are world positions: the manager moves to the origin.
+  // Section positions are world positions: the manager moves to the origin, unturned.
   EXPECT_EQ(marks.position(), Vector3::zero());
+  EXPECT_EQ(marks.rotation(), Quaternion::identity());
   // Airborne wheels (no ground, all-zero contact) lay nothing.
   s.body->SetVelocity({0, 0, 20});
   s.engine.RunFrame(0.1);

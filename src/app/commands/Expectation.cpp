@@ -98,7 +98,7 @@ ExpectResult CheckExpectation(const nlohmann::json& state, std::string_view expr
   BoundedJson parsed = ParseBoundedJson(valueText, kMaxValueDepth);
   if (parsed.tooDeep)
     return {false, "expect needs a VALUE nested at most " + std::to_string(kMaxValueDepth) + " levels"};
-  nlohmann::json expected = parsed.error.empty() ? std::move(parsed.value) : nlohmann::json(std::string(valueText));
+  nlohmann::json expected = parsed.errors.empty() ? std::move(parsed.value) : nlohmann::json(std::string(valueText));
   if (!actual) return {false, std::string(path) + " does not exist"};
 
   bool ok = false;

@@ -20,6 +20,15 @@ DynamicMesh::Arrays DynamicMesh::Rewrite(std::size_t vertexCount, std::size_t in
   return {positions_, normals_, alpha_, indices_};
 }
 
+DynamicMesh::Arrays DynamicMesh::Resize(std::size_t vertexCount, std::size_t indexCount) {
+  positions_.resize(vertexCount, Vector3::zero());
+  normals_.resize(vertexCount, Vector3::up());
+  alpha_.resize(vertexCount, 1.0f);
+  indices_.resize(indexCount, 0);
+  version_ = NextVersion();
+  return {positions_, normals_, alpha_, indices_};
+}
+
 DynamicMesh::Arrays DynamicMesh::Edit() {
   version_ = NextVersion();
   return {positions_, normals_, alpha_, indices_};

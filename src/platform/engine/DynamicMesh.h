@@ -31,6 +31,10 @@ class DynamicMesh : public Component {
   // Every entry is reset (origin, normal up, alpha 1, index 0) so that a caller filling only
   // some arrays leaves no stale data behind.
   Arrays Rewrite(std::size_t vertexCount, std::size_t indexCount);
+  // Sizes the mesh like Rewrite but keeps the entries it already holds (only new ones are
+  // reset), for a caller that writes every vertex itself and keeps indices that depend
+  // only on their place (a list of quads); marks the mesh changed.
+  Arrays Resize(std::size_t vertexCount, std::size_t indexCount);
   void Clear() { Rewrite(0, 0); }
   // The arrays as they are, to change in place (a car body following its template, a deck
   // whose alpha fades); marks the mesh changed.

@@ -111,8 +111,8 @@ bool SkidmarkRing::WriteQuads(std::span<Vector3> positions, std::span<Vector3> n
   return out == positions.size();
 }
 
-void SkidmarkRing::WriteQuadIndices(std::span<std::uint32_t> indices) {
-  for (std::size_t q = 0; q < indices.size() / 6; ++q) {
+void SkidmarkRing::WriteQuadIndices(std::span<std::uint32_t> indices, std::size_t firstQuad) {
+  for (std::size_t q = firstQuad; q < indices.size() / 6; ++q) {
     std::uint32_t* triangle = &indices[6 * q];
     const auto b = static_cast<std::uint32_t>(4 * q);
     triangle[0] = b;

@@ -37,9 +37,10 @@ class SkidmarkRing {
   // intensities as alpha (the marks are black). Returns false when the arrays are not sized
   // for CountSegments(); they may then be partly written.
   bool WriteQuads(std::span<Vector3> positions, std::span<Vector3> normals, std::span<float> alpha) const;
-  // The quads' triangles, 6 indices per quad: b, b+2, b+1, b+2, b+3, b+1 with b = 4 × quad.
-  // They depend only on a quad's place, not on the marks.
-  static void WriteQuadIndices(std::span<std::uint32_t> indices);
+  // The quads' triangles, 6 indices per quad: b, b+2, b+1, b+2, b+3, b+1 with b = 4 × quad,
+  // from quad `firstQuad` on. They depend only on a quad's place, not on the marks, so
+  // arrays that held them keep them.
+  static void WriteQuadIndices(std::span<std::uint32_t> indices, std::size_t firstQuad = 0);
 
   int maxMarks() const { return static_cast<int>(skidmarks_.size()); }
   float markWidth() const { return markWidth_; }

@@ -2,6 +2,7 @@
 // are world positions used as vertices as they are) and the rebuild after the updates.
 #include "world/skidmarks/VelkSkidmarks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -24,7 +25,11 @@ void VelkSkidmarks::Awake() {
 }
 
 void VelkSkidmarks::Start() {
-  if (gameObject().position() != Vector3::zero()) gameObject().SetPosition(Vector3::zero());
+  // A turned manager would turn the marks away from the wheels just as a moved one would
+  // shift them, so it is set straight too.
+  GameObject& o = gameObject();
+  if (o.position() != Vector3::zero() || o.rotation() != Quaternion::identity())
+    o.SetPositionAndRotation(Vector3::zero(), Quaternion::identity());
 }
 
 void VelkSkidmarks::LateUpdate() {
@@ -37,13 +42,12 @@ void VelkSkidmarks::RebuildMesh() {
   DynamicMesh* mesh = mesh_.get();
   if (!mesh) return;
   const auto segments = static_cast<std::size_t>(ring_.CountSegments());
-  // Same size: the arrays are edited in place, and the triangles, which depend only on a
-  // quad's place, are already right. A new size resets them (without allocating once the
-  // mesh has held a full ring).
-  const bool sameSize = mesh->vertexCount() == 4 * segments && mesh->indices().size() == 6 * segments;
-  const DynamicMesh::Arrays arrays = sameSize ? mesh->Edit() : mesh->Rewrite(4 * segments, 6 * segments);
+  // Every vertex is written again, but the triangles depend only on a quad's place: those
+  // of quads the mesh already held stay. No allocation once the mesh has held a full ring.
+  const std::size_t heldQuads = std::min(mesh->vertexCount() / 4, mesh->indices().size() / 6);
+  const DynamicMesh::Arrays arrays = mesh->Resize(4 * segments, 6 * segments);
   ring_.WriteQuads(arrays.positions, arrays.normals, arrays.alpha);
-  if (!sameSize) SkidmarkRing::WriteQuadIndices(arrays.indices);
+  if (segments > heldQuads) SkidmarkRing::WriteQuadIndices(arrays.indices, heldQuads);
 }
 
 }  // namespace vg
