@@ -16,6 +16,7 @@ fuzz_build content_fuzz "$root"/src/content/*.cpp "$out/DefaultContent.cpp" "$ro
 # content as one document, so that mutations reach the levels and tracks too.
 cp -n "$root/content/game.json" "$corpus/" 2>/dev/null || true
 [ -e "$corpus/content-inline.json" ] || cmake -DDIR="$root/content" -DOUT="$corpus/content-inline.json" -P "$root/cmake/inline-content.cmake"
-# The seed is about 30 KB; the 64 KB input limit leaves room to grow it, well under the
-# loader's own size limit.
+# Inputs may reach past the loader's 4 MiB limit: large inputs are where parsing costs show.
+max_len=$((4 * 1024 * 1024 + 1))
+fuzz_large_seeds "$corpus"
 fuzz_run content_fuzz "$root/fuzz/content.dict" "$corpus" "$@"

@@ -17,7 +17,9 @@ std::string Show(const nlohmann::json& v) {
 // A float bound as written: the shortest text that reads back as the same float ("0.1").
 std::string ShowFloat(float v) {
   char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  const bool plain = v == 0 || (std::abs(v) >= 1e-4f && std::abs(v) < 1e9f);
+  const auto [end, ec] = plain ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                               : std::to_chars(buf, buf + sizeof buf, v);
   std::string s = ec == std::errc() ? std::string(buf, end) : std::to_string(v);
   if (s.find_first_of(".e") == std::string::npos) s += ".0";  // 1000.0, as JSON writes a number with a fraction
   return s;

@@ -8,8 +8,6 @@
 #include "level/Level.h"
 #include "level/LevelsManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/vehicle/TruckTrailer.h"
 #include "platform/vehicle/Vehicles.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "profile/MConstants.h"
@@ -100,21 +98,8 @@ void LevelVehicleSpawner::ResetCar() {
   if (!followed) return;
   const CheckPointController* chain = CheckPointController::instance.get();
   if (!chain || !chain->resetPoint) return;
-  GameObject& carObject = followed->gameObject();
-  if (Rigidbody* body = carObject.GetComponent<Rigidbody>()) {
-    body->SetVelocity(Vector3::zero());
-    // A tumbling car would keep spinning at the reset point otherwise.
-    body->SetAngularVelocity(Vector3::zero());
-  }
-  carObject.SetRotation(chain->resetPoint->rotation());
-  carObject.SetPosition(chain->resetPoint->position() + Vector3{0, 3, 0});
-  if (TruckTrailer* trailer = carObject.GetComponentInChildren<TruckTrailer>(true)) {
-    trailer->gameObject().SetLocalRotation(Quaternion::identity());
-    if (Rigidbody* body = trailer->gameObject().GetComponent<Rigidbody>()) {
-      body->SetVelocity(Vector3::zero());
-      body->SetAngularVelocity(Vector3::zero());
-    }
-  }
+  // At rest 3 m above the reset point, the wheels stopped and a trailer back on its hitch.
+  followed->PlaceAtRest(chain->resetPoint->position() + Vector3{0, 3, 0}, chain->resetPoint->rotation());
   if (MConstants::CurrentGameMode != MConstants::GAME_MODES::FREE) return;
   ++countAd;
   if (countAd % 2 == 0 && AdsManager::instance && AdsManager::instance->ShowResetAd()) PauseGame();

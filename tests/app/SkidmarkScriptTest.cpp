@@ -1,4 +1,4 @@
-// Skid marks through the binary: a hard brake and a handbrake turn in the vehicle lab leave
+// Skid marks through the binary: a hard brake on the handbrake and a handbrake turn in the vehicle lab leave
 // marks that the state counts; plain acceleration and the autodrive's cornering on level 1
 // leave none (or a few).
 #include <gtest/gtest.h>
@@ -19,7 +19,8 @@ TEST(SkidmarkScriptTest, AHardBrakeAndAHandbrakeTurnInTheVehicleLabLeaveMarks) {
   };
   const Case cases[] = {
       {"throttle only", "wait 1.5\n", "expect skidmarks.marks == 0\n"},
-      {"hard brake", "release all\nhold brake 1\nwait 1.5\n",
+      // The foot brake stops short of locking; the handbrake locks the rear wheels.
+      {"hard brake", "release all\nhold brake 1\nhold handbrake 1\nwait 1.5\n",
        "expect skidmarks.marks > 20\nexpect skidmarks.quads > 10\n"},
       {"handbrake turn", "hold handbrake 1\nhold steer 1\nwait 1.5\n",
        "expect skidmarks.marks > 20\nexpect skidmarks.quads > 10\n"},

@@ -1,7 +1,7 @@
 // Scripts in the window: level 1 driven by a script, drawn every frame on the virtual clock,
 // with screenshots at three moments (standing at the start, driving, braking hard) in which
 // the car's wheels are drawn as their own meshes; and through the binary, --window --script
-// writes each screenshot the script asks for. Skipped when no display is set.
+// writes each screenshot the script asks for. The driving controls show symbols. Skipped when no display is set.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "app/window/WindowHost.h"
 #include "app/window/WindowRun.h"
 #include "content/ContentLoader.h"
+#include "platform/vehicle/MobileControls.h"
 #include "support/GameHarness.h"
 #include "support/HostProcess.h"
 #include "support/TempDir.h"
@@ -48,7 +49,7 @@ double Differs(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_
   return static_cast<double>(differ) / static_cast<double>(a.size() / 4);
 }
 
-TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAsMeshesAtThreeMoments) {
+TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAtThreeMomentsAndTheControlsAsSymbols) {
   if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
   HostOptions options;
   options.runEnvironment = 1;
@@ -89,6 +90,35 @@ TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAsMeshesAtThreeMoments) {
     window->scene().drawWheels = true;
     EXPECT_GT(Differs(with, without), 0.0005) << m.moment << ": the wheels are not to be seen";
   }
+
+  // The driving controls show symbols, not their sprites' names: the two arrows mirror each
+  // other, and the pedals are told apart by colour (gas green, brake red).
+  const MobileControls* controls = game.engine().FindObjectOfType<MobileControls>();
+  ASSERT_TRUE(controls && controls->leftArrow && controls->rightArrow && controls->gasPedal && controls->brakePedal);
+  const std::vector<std::uint8_t> frame = window->ReadPixels();
+  const int w = window->pixelWidth();
+  auto at = [&](int x, int y) { return &frame[(static_cast<std::size_t>(y) * w + x) * 4]; };
+  const Rect left = window->PixelRect(*controls->leftArrow), right = window->PixelRect(*controls->rightArrow);
+  int ink = 0, mirrored = 0, total = 0;
+  for (int y = 0; y < static_cast<int>(left.height); ++y)
+    for (int x = 0; x < static_cast<int>(left.width); ++x, ++total) {
+      const std::uint8_t* l = at(static_cast<int>(left.x) + x, static_cast<int>(left.y) + y);
+      const std::uint8_t* r = at(static_cast<int>(right.x + right.width) - 1 - x, static_cast<int>(right.y) + y);
+      const bool lInk = l[0] > 220 && l[1] > 220 && l[2] > 220, rInk = r[0] > 220 && r[1] > 220 && r[2] > 220;
+      ink += lInk;
+      mirrored += lInk == rInk;
+    }
+  EXPECT_GT(ink, total / 10) << "the left arrow has no symbol";
+  EXPECT_GT(mirrored, total * 97 / 100) << "the arrows do not mirror each other";
+  auto centre = [&](const Image& img) {
+    const Rect r = window->PixelRect(img);
+    return at(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2 + 4));
+  };
+  const std::uint8_t* gas = centre(*controls->gasPedal);
+  const std::uint8_t* brake = centre(*controls->brakePedal);
+  EXPECT_GT(gas[1], gas[0] + 40) << "the gas pedal is green";
+  EXPECT_GT(brake[0], brake[1] + 40) << "the brake pedal is red";
+
   game.host().SetFrameObserver({});
   EXPECT_EQ(window->glErrorCount(), 0) << "first GL error " << window->firstGlError();
 }

@@ -12,6 +12,7 @@
 #include "menus/OutOfCashMenu.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "profile/MConstants.h"
+#include "profile/BestRunsStore.h"
 #include "profile/PlayerDataController.h"
 
 namespace vg {
@@ -117,6 +118,16 @@ void AddGameStateProviders(GameHost& host, Engine& engine, std::shared_ptr<const
   host.AddStateProvider([](nlohmann::json& s) { s["profile"] = ProfileState(); });
   host.AddStateProvider([](nlohmann::json& s) {
     s["profileSaves"] = PlayerDataController::Instance ? nlohmann::json(PlayerDataController::Instance->saveCount) : nullptr;
+  });
+  host.AddStateProvider([](nlohmann::json& s) {
+    const BestRunsStore* store = BestRunsStore::Instance.get();
+    if (!store) {
+      s["bestRuns"] = nullptr;
+      return;
+    }
+    nlohmann::json levels = nlohmann::json::object();
+    for (const auto& [key, run] : store->records.levels) levels[key] = {{"time", run.time}, {"stars", run.stars}};
+    s["bestRuns"] = {{"ghost", store->records.ghostOn}, {"levels", levels}};
   });
   host.AddStateProvider([](nlohmann::json& s) { s["statics"] = StaticsState(); });
   host.AddStateProvider([](nlohmann::json& s) { s["garage"] = GarageState(); });

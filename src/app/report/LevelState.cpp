@@ -4,6 +4,9 @@
 #include "app/report/GameState.h"
 #include "level/AutoDrive.h"
 #include "level/CheckPointController.h"
+#include "level/FallCatcher.h"
+#include "level/GhostCar.h"
+#include "level/GhostRecorder.h"
 #include "level/HudMenuManager.h"
 #include "level/LevelVehicleSpawner.h"
 #include "level/LevelsManager.h"
@@ -85,6 +88,20 @@ nlohmann::json LevelState(Engine& engine) {
                       {"length", drive->layout() ? nlohmann::json(drive->layout()->length) : nlohmann::json(nullptr)},
                       {"resets", drive->resets}};
   }
+  if (const FallCatcher* catcher = engine.FindObjectOfType<FallCatcher>(true)) s["fallCatches"] = catcher->catches;
+  nlohmann::json ghost;
+  if (const GhostRecorder* recorder = engine.FindObjectOfType<GhostRecorder>(true)) {
+    ghost["recorded"] = recorder->track.poses.size();
+    ghost["lastRecorded"] =
+        recorder->track.poses.empty() ? nlohmann::json(nullptr) : Vec(recorder->track.poses.back().position);
+  }
+  if (const GhostCar* car = engine.FindObjectOfType<GhostCar>(true)) {
+    ghost["driving"] = car->driving();
+    ghost["shown"] = car->gameObject().activeInHierarchy();
+    ghost["step"] = car->step();
+    ghost["position"] = Vec(car->gameObject().position());
+  }
+  s["ghost"] = ghost;
   return s;
 }
 

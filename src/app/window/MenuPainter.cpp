@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/window/HudSymbols.h"
 #include "app/window/TextCache.h"
 #include "app/window/UiRenderer.h"
 #include "platform/engine/GameObject.h"
@@ -80,7 +81,7 @@ void MenuPainter::DrawObject(const GameObject& o, bool pressed, bool hovered) {
   if (button) DrawButton(*button, pressed, hovered);
   for (const auto& c : o.components())
     if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->IsAlive() && img->enabled())
-      DrawImage(*img, control, text != nullptr);
+      DrawImage(*img, control, text != nullptr, pressed);
   if (toggle) DrawToggle(*toggle);
   if (slider) DrawSlider(*slider);
   if (text) {
@@ -120,8 +121,10 @@ void MenuPainter::DrawButton(const Button& b, bool pressed, bool hovered) {
   ui_.Gradient({px.x, px.y, px.width, px.height}, face.Shade(1.08f), face.Shade(0.9f));
 }
 
-void MenuPainter::DrawImage(const Image& img, bool onControl, bool hasText) {
+void MenuPainter::DrawImage(const Image& img, bool onControl, bool hasText, bool pressed) {
   const Rect px = ToPixels(img.rect);
+  // The driving controls show what they do.
+  if (!onControl && HudSymbols::Draw(ui_, img.sprite, px, pressed)) return;
   if (img.sprite == "popup_backdrop") {
     ui_.Fill(px, Color::Rgb(0x000000, 150));
     return;

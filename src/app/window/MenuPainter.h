@@ -1,6 +1,7 @@
 // Draws the widgets as a flat, phone-like interface: buttons with their pressed and
 // disabled looks, toggles as switches, sliders as tracks with a knob, images as flat shapes
-// in a colour of their sprite name with that name as their label, and popup backdrops that
+// in a colour of their sprite name with that name as their label (the driving controls as
+// symbols), and popup backdrops that
 // dim what they cover. Positions come from the widgets' canvas rectangles.
 #pragma once
 
@@ -40,7 +41,7 @@ class MenuPainter {
   Rect ToPixels(const Rect& r) const;
   void DrawObject(const GameObject& o, bool pressed, bool hovered);
   void DrawButton(const Button& b, bool pressed, bool hovered);
-  void DrawImage(const Image& img, bool onControl, bool hasText);
+  void DrawImage(const Image& img, bool onControl, bool hasText, bool pressed);
   void DrawToggle(const Toggle& t);
   void DrawSlider(const Slider& s);
 

@@ -21,6 +21,8 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/Minimap.h"
+#include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckTrailer.h"
 
 namespace vg {
@@ -110,6 +112,8 @@ std::string SceneRenderer::Init() {
   upload(kShadow, ModelShapes::ShadowDisc);
   models_[kGround].pattern = true;
   for (Model& m : models_) m.opaque.reserve(256);
+  mapDecks_.reserve(256);
+  mapCars_.reserve(16);
   all_.reserve(2048);
   return {};
 }
@@ -264,7 +268,14 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset, const Car
   if (const CarController* c = Live<CarController>(o)) {
     car = c;
     AddShadow(*c, offset);
+    const bool player = o.CompareTag("Player");
+    if (player) playerCar_ = c;
+    const Vector3 p = offset ? offset->Apply(o.position()) : o.position();
+    const Vector3 f = offset ? offset->rotation * o.forward() : o.forward();
+    mapCars_.push_back({p.x, p.z, std::atan2(f.x, f.z), CarColor(*c), player});
   }
+  if (Live<MobileControls>(o)) controlsShown_ = true;
+  if (const Minimap* map = Live<Minimap>(o); map && map->target) minimapShown_ = true;
   const Renderer* renderer = Live<Renderer>(o);
   // A collider without a renderer takes the colour its tag names (the land, the water), else a
   // colour of what it belongs to (a car's trailer, a loose crate).
@@ -319,7 +330,18 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset, const Car
     if (auto* box = dynamic_cast<const BoxCollider*>(col)) {
       if (car && o.name == "Body" && o.parent() == &car->gameObject()) AddCar(*car, o, box->center, offset);
       else if (land) Add(kGround, Place(o, box->center, box->size, color, offset));
-      else if (deck) AddDeck(o, box->center, box->size, color, offset);
+      else if (deck) {
+        AddDeck(o, box->center, box->size, color, offset);
+        MapDeck m;
+        for (int k = 0; k < 4; ++k) {
+          const Vector3 corner =
+              o.TransformPoint(box->center + Vector3{box->size.x * (k == 1 || k == 2 ? 0.5f : -0.5f), 0,
+                                                     box->size.z * (k >= 2 ? 0.5f : -0.5f)});
+          m.x[k] = corner.x;
+          m.z[k] = corner.z;
+        }
+        mapDecks_.push_back(m);
+      }
       else AddBox(o, box->center, box->size, color, offset);
       drawn = true;
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(col)) {
@@ -348,6 +370,10 @@ bool SceneRenderer::Prepare(Engine& engine, const std::vector<GameObject*>& root
     m.seeThrough.clear();
   }
   meshDraws_.clear();
+  mapDecks_.clear();
+  mapCars_.clear();
+  playerCar_ = nullptr;
+  controlsShown_ = minimapShown_ = false;
   ++frame_;
   engine_ = &engine;
   camera_ = nullptr;

@@ -47,6 +47,23 @@ class SceneRenderer {
   // Draws what Prepare gathered over the sky.
   void Draw(int pixelWidth, int pixelHeight);
 
+  // What the HUD's gauges read, gathered with the scene: the decks seen from above (corners
+  // on the ground, world x and z), the cars, the player's car, and whether the driving
+  // controls and the minimap are on screen.
+  struct MapDeck {
+    float x[4], z[4];
+  };
+  struct MapCar {
+    float x, z, heading;  // heading: radians, clockwise from +z
+    Color color;
+    bool player;
+  };
+  const std::vector<MapDeck>& mapDecks() const { return mapDecks_; }
+  const std::vector<MapCar>& mapCars() const { return mapCars_; }
+  const CarController* playerCar() const { return playerCar_; }
+  bool drivingControlsShown() const { return controlsShown_; }
+  bool minimapShown() const { return minimapShown_; }
+
   // Visual checks compare a frame with and without the wheels.
   bool drawWheels = true;
 
@@ -110,6 +127,10 @@ class SceneRenderer {
   const BodyPoseHistory* history_ = nullptr;
   float alpha_ = 1;
   std::string sky_;
+  std::vector<MapDeck> mapDecks_;
+  std::vector<MapCar> mapCars_;
+  const CarController* playerCar_ = nullptr;
+  bool controlsShown_ = false, minimapShown_ = false;
 };
 
 }  // namespace vg

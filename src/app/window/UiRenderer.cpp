@@ -1,6 +1,8 @@
 // The 2D quad batcher.
 #include "app/window/UiRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace vg {
@@ -85,6 +87,36 @@ void UiRenderer::Quad(const Rect& r, Color top, Color bottom, GLuint texture) {
   const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
   const Vertex a{x0, y0, 0, 0, top}, b{x1, y0, 1, 0, top}, c{x1, y1, 1, 1, bottom}, d{x0, y1, 0, 1, bottom};
   for (const Vertex& v : {a, b, c, a, c, d}) vertices_.push_back(v);
+}
+
+void UiRenderer::Triangle(float ax, float ay, float bx, float by, float cx, float cy, Color c) {
+  if (boundTexture_ != white_) {
+    Flush();
+    boundTexture_ = white_;
+  }
+  for (const Vertex& v : {Vertex{ax, ay, 0, 0, c}, Vertex{bx, by, 0, 0, c}, Vertex{cx, cy, 0, 0, c}})
+    vertices_.push_back(v);
+}
+
+void UiRenderer::Arc(float cx, float cy, float inner, float outer, float from, float to, Color c) {
+  constexpr float kDegrees = 3.14159265f / 180;
+  const int segments = std::max(2, static_cast<int>(std::fabs(to - from) / 10) + 1);
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = (from + (to - from) * static_cast<float>(i) / static_cast<float>(segments)) * kDegrees;
+    const float a1 = (from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(segments)) * kDegrees;
+    const float s0 = std::sin(a0), c0 = -std::cos(a0), s1 = std::sin(a1), c1 = -std::cos(a1);
+    Triangle(cx + s0 * outer, cy + c0 * outer, cx + s1 * outer, cy + c1 * outer, cx + s1 * inner, cy + c1 * inner, c);
+    if (inner > 0)
+      Triangle(cx + s0 * outer, cy + c0 * outer, cx + s1 * inner, cy + c1 * inner, cx + s0 * inner, cy + c0 * inner, c);
+  }
+}
+
+void UiRenderer::Line(float x0, float y0, float x1, float y1, float width, Color c) {
+  const float dx = x1 - x0, dy = y1 - y0, length = std::sqrt(dx * dx + dy * dy);
+  if (length <= 0) return;
+  const float nx = -dy / length * width / 2, ny = dx / length * width / 2;
+  Triangle(x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, c);
+  Triangle(x0 + nx, y0 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny, c);
 }
 
 void UiRenderer::Outline(const Rect& r, float w, Color c) {

@@ -30,6 +30,14 @@ class UiRenderer {
   void Texture(GLuint texture, const Rect& r, Color tint) { Quad(r, tint, tint, texture); }
   // A rectangle's outline, `width` pixels thick inside it.
   void Outline(const Rect& r, float width, Color c);
+  // Flat shapes for symbols and gauges, in window pixels.
+  void Triangle(float ax, float ay, float bx, float by, float cx, float cy, Color c);
+  // A ring between two radii over an arc, angles in degrees clockwise from straight up; a
+  // zero inner radius fills the sector.
+  void Arc(float cx, float cy, float inner, float outer, float fromDegrees, float toDegrees, Color c);
+  void Disc(float cx, float cy, float radius, Color c) { Arc(cx, cy, 0, radius, 0, 360, c); }
+  // A straight stroke `width` pixels wide.
+  void Line(float x0, float y0, float x1, float y1, float width, Color c);
   void End();
 
  private:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/window/BodyPoseHistory.h"
+#include "app/window/HudGauges.h"
 #include "app/window/PngWriter.h"
 
 namespace vg {
@@ -321,6 +322,7 @@ void WindowHost::Render() {
     d.ui.End();
     d.scene.Draw(pixelWidth_, pixelHeight_);
     d.ui.Begin(pixelWidth_, pixelHeight_);
+    HudGauges::Draw(d.ui, d.painter, d.scene, canvas_);
   } else {
     // The menus' backdrop.
     d.ui.Begin(pixelWidth_, pixelHeight_);

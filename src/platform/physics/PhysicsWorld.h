@@ -24,6 +24,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsMesh.h"
 #include "platform/physics/PhysicsStepHook.h"
+#include "platform/physics/WheelHold.h"
 
 namespace vg {
 
@@ -103,6 +104,7 @@ class PhysicsWorld {
     int slot = -1;
     bool dynamic = false;
     const std::vector<int>* wheels = nullptr;  // wheel collider slots, ascending
+    WheelHold* hold = nullptr;                 // null for a body that was never dynamic
   };
   // Every body in the world that carries wheels, in slot order.
   template <class Visit>
@@ -110,7 +112,7 @@ class PhysicsWorld {
     for (int slot : liveBodies_) {
       BodyRec& b = bodies_[static_cast<std::size_t>(slot)];
       if (!b.rb || !b.body || b.wheels.empty()) continue;
-      visit(WheeledBody{b.body.get(), b.rb, slot, b.info.dynamic, &b.wheels});
+      visit(WheeledBody{b.body.get(), b.rb, slot, b.info.dynamic, &b.wheels, b.hold.get()});
     }
   }
   // The wheel in a collider slot, or null once it has left the world.
@@ -192,6 +194,7 @@ class PhysicsWorld {
     std::vector<int> children;   // collider slots, in compound order
     std::vector<int> followers;  // trigger collider slots
     std::vector<int> wheels;     // wheel collider slots
+    std::unique_ptr<WheelHold> hold;  // the slow wheels' grip, for a dynamic body with wheels
     // Settings as last applied.
     float mass = -1, drag = -1, angularDrag = -1;
     bool kinematic = false, useGravity = true, isStatic = false;
@@ -257,6 +260,7 @@ class PhysicsWorld {
   void UpdateBody(int slot);
   void RebuildBody(BodyRec& b);
   void RemoveBody(BodyRec& b);
+  void RemoveHold(BodyRec& b);
   void ApplyBodySettings(BodyRec& b, bool force);
   void UpdateJoint(JointRec& j);
   void RemoveJoint(JointRec& j);

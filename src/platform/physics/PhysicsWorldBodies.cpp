@@ -28,9 +28,16 @@ void PhysicsWorld::UpdateBody(int slot) {
   RebuildBody(b);
 }
 
+void PhysicsWorld::RemoveHold(BodyRec& b) {
+  if (!b.hold) return;
+  if (world_) world_->removeConstraint(b.hold.get());
+  b.hold.reset();
+}
+
 void PhysicsWorld::RemoveBody(BodyRec& b) {
   for (auto& j : joints_)
     if (j.constraint && (j.bodyA == b.info.slot || j.bodyB == b.info.slot)) RemoveJoint(j);
+  RemoveHold(b);
   if (b.body && b.inWorld && world_) world_->removeRigidBody(b.body.get());
   b.inWorld = false;
   if (b.rb) b.rb->world_ = nullptr;
@@ -65,6 +72,7 @@ void PhysicsWorld::RebuildBody(BodyRec& b) {
   Vector3 velocity = rb.velocity_, angular = rb.angularVelocity_;
   for (auto& j : joints_)
     if (j.constraint && (j.bodyA == b.info.slot || j.bodyB == b.info.slot)) RemoveJoint(j);
+  RemoveHold(b);
   if (b.body) {
     if (b.inWorld) {
       velocity = Vg(b.body->getLinearVelocity());
@@ -144,6 +152,10 @@ void PhysicsWorld::RebuildBody(BodyRec& b) {
   rb.world_ = this;
   rb.slot_ = b.info.slot;
   ApplyBodySettings(b, true);
+  if (b.info.dynamic && !b.wheels.empty()) {
+    b.hold = std::make_unique<WheelHold>(*b.body);
+    world_->addConstraint(b.hold.get());
+  }
   PlaceFollowers(b);
   for (int s : b.wheels)
     if (colliders_[s].c) colliders_[s].c->SetAttachedRigidbody(&rb, ColliderBodyKey{});

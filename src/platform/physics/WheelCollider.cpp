@@ -25,4 +25,9 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
   rotation = o.rotation();
 }
 
+void WheelCollider::StopSpin() {
+  omega_ = 0;
+  rpm_ = 0;
+}
+
 }  // namespace vg

@@ -40,6 +40,8 @@ class WheelCollider : public Collider {
   bool GetGroundHit(WheelHit& hit) const;
   // Where the wheel's model goes: centre after suspension travel, rotation with steer and spin.
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+  // Stops the wheel turning: a car put down at rest must not roll off on its old spin.
+  void StopSpin();
 
  private:
   friend class WheelStep;

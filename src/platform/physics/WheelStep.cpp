@@ -14,11 +14,18 @@
 
 namespace vg {
 
+namespace {
+// Below this contact speed a wheel's tyre stops sliding and holds: a parked or braked car
+// stays where it stands instead of creeping by one step of gravity every step.
+constexpr float kHoldSpeed = 0.25f;
+}  // namespace
+
 WheelStep::WheelStep(PhysicsWorld& world) : world_(world) { pushes_.reserve(8); }
 
 void WheelStep::BeforeStep(float dt) {
   world_.ForEachWheeledBody([&](const PhysicsWorld::WheeledBody& b) {
     pushes_.clear();
+    if (b.hold) b.hold->Clear();
     Forces(b, dt);
     btRigidBody& body = *b.body;
     for (const Push& p : pushes_) {
@@ -31,6 +38,7 @@ void WheelStep::BeforeStep(float dt) {
     }
   });
 }
+
 
 void WheelStep::AfterStep() {
   world_.ForEachWheeledBody([&](const PhysicsWorld::WheeledBody& b) {
@@ -127,8 +135,27 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
         in.ay = Vector3::Dot(Vg(gravity), side);
       }
       in.load = load;
-      const WheelModel::Output out = WheelModel::Solve(in);
+      WheelModel::Output out = WheelModel::Solve(in);
       w.omega_ = out.omega;
+      // Slow enough to hold: a braked, undriven wheel holds along its heading, any slow wheel
+      // across it. The held directions take no tyre force of the model's.
+      const bool slow = std::fabs(in.vx) < kHoldSpeed && std::fabs(in.vy) < kHoldSpeed &&
+                        std::fabs(in.omega * radius) < kHoldSpeed && w.motorTorque == 0;
+      if (slow && b.dynamic && b.hold && load > 0) {
+        const btVector3 at = Bt(p) - t.getOrigin();
+        const btVector3 groundVelocity =
+            ground.moving ? ground.body->getVelocityInLocalPoint(Bt(p) - ground.body->getWorldTransform().getOrigin())
+                          : btVector3(0, 0, 0);
+        const bool braked = w.brakeTorque > 0;
+        if (braked) {
+          b.hold->Add(at, Bt(fwd), w.forwardFriction.extremumValue * w.forwardFriction.stiffness * load * dt,
+                      groundVelocity);
+          out.fx = 0, out.forwardSlip = 0, w.omega_ = 0;
+        }
+        b.hold->Add(at, Bt(side), w.sidewaysFriction.extremumValue * w.sidewaysFriction.stiffness * load * dt,
+                    groundVelocity);
+        out.fy = 0, out.sidewaysSlip = 0;
+      }
       w.grounded_ = true;
       w.compression_ = x;
       w.hit_.point = p;

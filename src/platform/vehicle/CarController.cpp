@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -16,11 +17,13 @@
 namespace vg {
 namespace {
 
+constexpr float kRpmToRadians = 2.0f * std::numbers::pi_v<float> / 60.0f;
+
 constexpr float kDownforcePerSpeed = 0.08f;  // of the weight, per (m/s) / 10, with wheels down
 constexpr float kAntiRoll = 3.0f;            // N per kg of car per unit of travel difference
 constexpr float kHandbrakeGrip = 0.5f;       // rear sideways grip share under the handbrake
-constexpr float kParkSpeed = 0.4f;           // m/s below which a braked car is held where it stands
-constexpr float kParkHold = 0.5f;            // share of the creep taken out per step
+constexpr float kGripUse = 0.95f;            // of a tyre's peak grip that its drive or brake torque may ask for
+constexpr float kRecover = 0.85f;            // of the tyre's present force, once it has slipped past its peak
 
 // How strongly the preset turns the velocity towards the heading, per second.
 float SteerHelp(VehicleSettings::BehaviorType b) {
@@ -33,6 +36,19 @@ float SteerHelp(VehicleSettings::BehaviorType b) {
     case VehicleSettings::BehaviorType::Custom: return 1.0f;
   }
   return 0.0f;
+}
+
+// The torque a wheel's tyre can pass to the ground before it slips past its peak: drive and
+// brake torque beyond it would only spin or lock the wheel. A wheel already past the peak
+// (`direction` +1 spinning, -1 locking) gets less than its tyre now gives, so it comes back
+// to the grip. Zero in the air.
+float GripTorque(const WheelCollider& w, float direction) {
+  WheelHit hit;
+  if (!w.GetGroundHit(hit)) return 0.0f;
+  const WheelFrictionCurve& c = w.forwardFriction;
+  const float slip = hit.forwardSlip * direction;
+  if (slip > c.extremumSlip) return kRecover * c.Evaluate(slip) * hit.force * w.radius;
+  return kGripUse * c.extremumValue * c.stiffness * hit.force * w.radius;
 }
 
 // Suspension travel: 0 compressed, 1 fully extended or airborne.
@@ -78,6 +94,10 @@ void CarController::PlaceAtRest(Vector3 position, Quaternion rotation) {
     body->SetVelocity(Vector3::zero());
     body->SetAngularVelocity(Vector3::zero());
   }
+  for (const Ref<WheelCollider>& w : wheels)
+    if (WheelCollider* wc = w.get()) wc->StopSpin();
+  drive_.Settle();
+  Mirror();
   if (TruckTrailer* trailer = gameObject().GetComponentInChildren<TruckTrailer>()) trailer->Realign();
 }
 
@@ -101,38 +121,47 @@ void CarController::FixedUpdate() {
   forwardSpeed = Vector3::Dot(v, forward);
   speed = v.magnitude() * 3.6f;
   groundedWheels = 0;
-  for (const Ref<WheelCollider>& w : wheels)
-    if (w && w->isGrounded()) ++groundedWheels;
+  float rim = 0;
+  int driven = 0;
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    const WheelCollider* w = wheels[i].get();
+    if (!w) continue;
+    if (w->isGrounded()) ++groundedWheels;
+    if (carTemplate.wheels[i].drive) rim += w->rpm() * kRpmToRadians * w->radius, ++driven;
+  }
+  rim = driven > 0 ? rim / static_cast<float>(driven) : forwardSpeed;
 
-  lastOutput = drive_.Step(controls, canControl, engineRunning, forwardSpeed, dt);
+  lastOutput = drive_.Step(controls, canControl, engineRunning, forwardSpeed, rim, dt);
   Mirror();
   ApplyTyres();
 
+  // Traction and brake limits per wheel: what the tyre can take, so that neither the throttle
+  // nor the pedal spins or locks a wheel; the brakes split by the axles' static load. The
+  // handbrake is left unlimited: it is there to lock the rear wheels.
+  const float frontBrake = 2.0f * tuning().frontBrakeShare, rearBrake = 2.0f - frontBrake;
   for (std::size_t i = 0; i < wheels.size(); ++i) {
     WheelCollider* w = wheels[i].get();
     if (!w) continue;
     const VehicleTemplate::Wheel& authored = carTemplate.wheels[i];
+    const float motor = lastOutput.motorTorque;
+    const float pull = GripTorque(*w, motor >= 0 ? 1.0f : -1.0f);
     w->steerAngle = authored.steer ? lastOutput.steerAngle : 0.0f;
-    w->motorTorque = authored.drive ? lastOutput.motorTorque : 0.0f;
-    w->brakeTorque = lastOutput.brakeTorque + (i >= 2 ? lastOutput.handbrakeTorque : 0.0f);
+    w->motorTorque = authored.drive ? std::clamp(motor, -pull, pull) : 0.0f;
+    // The wheel's spin tells which way its brake slips it.
+    const float brake = lastOutput.brakeTorque * (i < 2 ? frontBrake : rearBrake);
+    const float hold = GripTorque(*w, w->rpm() >= 0 ? -1.0f : 1.0f);
+    w->brakeTorque = (w->isGrounded() ? std::min(brake, hold) : brake) + (i >= 2 ? lastOutput.handbrakeTorque : 0.0f);
   }
   if (body->isKinematic || groundedWheels == 0) return;
 
   if (lastOutput.boostAcceleration > 0) body->AddForce(forward * lastOutput.boostAcceleration, ForceMode::Acceleration);
 
-  // Only the cap makes the top speed exact: the pull tapers towards it, the cap holds it.
+  // The cap makes the top speed exact: the engine's limiter ends the pull just past it, and
+  // a force takes off any excess (a boost's, a slope's) over the step.
   const float cap = lastOutput.speedCap;
   if (std::fabs(forwardSpeed) > cap && groundedWheels >= 2) {
     const float excess = forwardSpeed - std::copysign(cap, forwardSpeed);
-    body->SetVelocity(v - forward * excess);
-  }
-
-  // A stopped car off the throttle stays put: the tyre model alone lets it creep slowly.
-  const bool pulling = std::fabs(lastOutput.motorTorque) > 0 || lastOutput.boostAcceleration > 0;
-  if (!pulling && groundedWheels >= 3 && body->velocity().magnitude() < kParkSpeed) {
-    const Vector3 planar = Vector3::ProjectOnPlane(body->velocity(), o.up());
-    body->SetVelocity(body->velocity() - planar * kParkHold);
-    body->SetAngularVelocity(body->angularVelocity() * (1 - kParkHold));
+    body->AddForce(-forward * (excess / dt), ForceMode::Acceleration);
   }
 
   const float weight = body->mass * 9.81f;

@@ -47,7 +47,8 @@ class CarController : public Component {
   int groundedWheels = 0;
   CarDrive::Output lastOutput;
 
-  // Puts the car at a pose at rest (a trailer realigned behind it): what a respawn needs.
+  // Puts the car at a pose at rest, its wheels stopped and a trailer realigned on its hitch:
+  // what a respawn needs.
   void PlaceAtRest(Vector3 position, Quaternion rotation);
 
   void FixedUpdate() override;

@@ -22,7 +22,8 @@ struct CarTuning {
   float sidewaysStiffness = 1;
   float steerAngle = 0;          // degrees at full lock, standing still
   float steerSpeed = 0;          // full-lock swings per second of the steering
-  float brakeTorque = 0;         // N·m per wheel at full pedal
+  float brakeTorque = 0;         // N·m per wheel at full pedal, on average over the axles
+  float frontBrakeShare = 0.5f;  // of the braking on the front axle: its share of the static load
   float boostAcceleration = 0;   // m/s² while boosting
   float boostSeconds = 0;        // a full tank
   float boostTopSpeed = 0;       // m/s, the top speed while boosting
@@ -34,6 +35,7 @@ inline constexpr float kAccelerationPerPoint = 0.15f;  // m/s² per Acceleration
 inline constexpr float kControlHalf = 60.0f;           // Control at which half the steer range is used
 inline constexpr float kMinSpeedKmh = 5.0f;            // a broken stat still drives
 inline constexpr float kReverseKmh = 25.0f;
+inline constexpr float kBrakeReserve = 1.3f;         // brake torque over what the tyres' grip takes
 // Far above any upgraded car; authored stats past it are refused and a save's are held at it.
 inline constexpr float kMaxStat = 1000.0f;
 }  // namespace tuning

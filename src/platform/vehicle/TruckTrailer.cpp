@@ -1,4 +1,5 @@
-// Trailer: brakes follow the truck's; realigning puts it straight behind the hitch.
+// Trailer: brakes follow the truck's (a braked trailer's tyres hold it still as the truck's
+// do); realigning puts it straight behind the hitch.
 #include "platform/vehicle/TruckTrailer.h"
 
 #include <cmath>
@@ -25,27 +26,18 @@ void TruckTrailer::Realign() {
     r->SetVelocity(Vector3::zero());
     r->SetAngularVelocity(Vector3::zero());
   }
+  for (const Ref<WheelCollider>& w : wheels)
+    if (WheelCollider* wc = w.get()) wc->StopSpin();
 }
 
 void TruckTrailer::FixedUpdate() {
   const CarController* t = truck.get();
   const float brake = t ? (t->lastOutput.brakeTorque + t->lastOutput.handbrakeTorque) * brakeShare : 0.0f;
-  int grounded = 0;
   for (const Ref<WheelCollider>& w : wheels)
     if (WheelCollider* wc = w.get()) {
       wc->motorTorque = 0;
       wc->brakeTorque = brake;
-      grounded += wc->isGrounded() ? 1 : 0;
     }
-  // Held with its truck once both stand still, as the truck holds itself.
-  Rigidbody* r = rigid.get();
-  if (!t || !r || r->isKinematic || grounded < 2) return;
-  const bool pulling = std::fabs(t->lastOutput.motorTorque) > 0 || t->lastOutput.boostAcceleration > 0;
-  if (!pulling && std::fabs(t->forwardSpeed) < 0.4f && r->velocity().magnitude() < 0.4f) {
-    const Vector3 planar = Vector3::ProjectOnPlane(r->velocity(), gameObject().up());
-    r->SetVelocity(r->velocity() - planar * 0.5f);
-    r->SetAngularVelocity(r->angularVelocity() * 0.5f);
-  }
 }
 
 }  // namespace vg

@@ -28,7 +28,8 @@ class TruckTrailer : public Component {
 
   // How far apart the hitch's two halves are, metres: near 0 while the joint holds.
   float HitchGap() const;
-  // Aligns the trailer with the truck again, at rest (a respawn calls this after moving the truck).
+  // Puts the trailer straight behind the truck on its hitch, at rest with its wheels stopped
+  // (a respawn calls this after moving the truck).
   void Realign();
 
   void FixedUpdate() override;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "level/BestRunPanel.h"
 #include "level/GameOverMenuManager.h"
 #include "level/PauseMenuManager.h"
 #include "platform/engine/Engine.h"
@@ -116,6 +117,16 @@ GameOverMenuManager& BuildResultsScreen(Engine& e, GameObject& canvas) {
   GameObject& notSaved = Panel(e, menu, "NotSaved", false);
   Label(e, notSaved, "Text", GameOverMenuManager::kNotSavedText, 0, 290, 700);
   results.notSavedNotice = notSaved;
+
+  // The best run: stars under the win picture, the level's best time beside the gold.
+  BestRunPanel& best = screen.AddComponent<BestRunPanel>();
+  best.stars = Label(e, menu, "Stars", "", 0, -40, 300, 60);
+  best.stars->gameObject().SetActive(false);
+  best.bestTime = Label(e, menu, "BestTime", "", 330, 30, 260);
+  best.bestTime->gameObject().SetActive(false);
+  GameObject& newBest = Panel(e, menu, "NewBest", false);
+  Label(e, newBest, "Text", BestRunPanel::kNewBestText, 330, -25, 260);
+  best.newBest = newBest;
 
   GameObject& skipPopup = Popup(e, screen, "SkipUI",
                                 "Skip this level for " + std::to_string(GameOverMenuManager::kSkipPrice) + " gold?");

@@ -7,10 +7,14 @@
 #include "level/BackController.h"
 #include "level/CheckPointController.h"
 #include "level/FallCatcher.h"
+#include "level/BestRunPanel.h"
+#include "level/GhostCar.h"
+#include "level/GhostRecorder.h"
 #include "level/LevelExitRestorer.h"
 #include "level/LevelVehicleSpawner.h"
 #include "platform/engine/AudioSource.h"
 #include "level/LevelsManager.h"
+#include "platform/engine/Renderer.h"
 #include "profile/MConstants.h"
 #include "scenes/level/MissionSceneParts.h"
 #include "world/skidmarks/SkidmarkFitting.h"
@@ -65,6 +69,21 @@ void BuildLevelControllers(Engine& e, const GameContent& content, const Environm
   catcher.Enclose({{0, tracks.groundHeight - 0.5f, 0}, Quaternion::identity(), {tracks.groundSize[0], 1, tracks.groundSize[1]}});
   for (const TrackLayout* layout : AllLayouts(laid))
     for (const TrackBox& deck : layout->decks) catcher.Enclose(deck);
+
+  // The best run: recorded every counted step, kept by the results screen when it sets a new
+  // best, and replayed as a see-through car on the next run of the level.
+  GhostRecorder& recorder = controllers.AddComponent<GhostRecorder>();
+  if (BestRunPanel* best = view.hud.gameOverMenu ? view.hud.gameOverMenu->GetComponent<BestRunPanel>() : nullptr) {
+    best->environment = tracks.environment;
+    best->recorder = recorder;
+  }
+  GameObject& ghost = e.CreateObject("Ghost");
+  GhostCar& ghostCar = ghost.AddComponent<GhostCar>();
+  ghostCar.environment = tracks.environment;
+  GameObject& ghostBody = e.CreateObject("GhostBody", &ghost);
+  ghostBody.AddComponent<Renderer>().material = GhostCar::kMaterial;
+  ghostCar.body = ghostBody;
+
   controllers.AddComponent<BackController>();
   controllers.AddComponent<LevelExitRestorer>();
 

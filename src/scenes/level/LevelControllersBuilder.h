@@ -1,6 +1,6 @@
 // The level scene's controllers: the car spawner, the checkpoint chain's controller, the
-// catcher of a car that leaves the world, the back key and the exit restorer, and the
-// autodrive (switched off).
+// catcher of a car that leaves the world, the best run's recorder and ghost, the back key and
+// the exit restorer, and the autodrive (switched off).
 #pragma once
 
 #include "content/GameContent.h"

@@ -1,14 +1,17 @@
 // Level grid: one button per authored level of the first environment (every environment
-// scene holds the same levels), each with its current, free-unlock and lock badges; and the
+// scene holds the same levels), each with its current, free-unlock and lock badges and its best
+// stars; and the
 // popup that offers the next level for a video.
 #include "scenes/ui/LevelGridBuilder.h"
 
 #include <string>
 
+#include "menus/LevelBestStars.h"
 #include "menus/LevelSelectionMenuManager.h"
 #include "menus/LevelUIController.h"
 #include "menus/MainMenuManager.h"
 #include "platform/ui/Image.h"
+#include "scenes/ui/GridCell.h"
 #include "scenes/ui/SceneWidgets.h"
 
 namespace vg {
@@ -37,6 +40,18 @@ void BuildLevelGrid(UISceneContext& ctx, GameObject& environmentScreen) {
     ui.currentImage = MakeBadge(ctx.engine, object, "Current", "badge_current", "Current");
     ui.freeLockedImage = MakeBadge(ctx.engine, object, "Free", "badge_video", "Free with a video");
     ui.lockImage = MakeBadge(ctx.engine, object, "Lock", "badge_lock", "Locked");
+    LevelBestStars& best = object.AddComponent<LevelBestStars>();
+    best.levelID = level.number;
+    best.stars = MakeText(ctx.engine, object, "BestStars", "");
+    // Along the bottom of the button, under its number.
+    if (button.layout) {
+      Rect under = button.layout->offset;
+      under.y += under.height * 0.62f;
+      under.height *= 0.38f;
+      Place(*best.stars, button.layout->anchorX, button.layout->anchorY, under);
+    }
+    if (GridCell* cell = best.stars->gameObject().GetComponent<GridCell>()) cell->setEnabled(false);
+    best.stars->gameObject().SetActive(false);
     button.AddListener([m = Ref<LevelSelectionMenuManager>(manager), u = Ref<LevelUIController>(ui)] {
       if (m && u) m->onLevelClick(*u);
     });

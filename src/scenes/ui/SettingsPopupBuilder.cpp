@@ -1,7 +1,9 @@
 // Settings popup: the three control-scheme buttons with their looks, the sound and quality
-// toggles, the quality notice with its high-quality warning, and the sensitivity slider.
+// toggles, the quality notice with its high-quality warning, the sensitivity slider and the
+// switch for the best run's ghost.
 #include "scenes/ui/SettingsPopupBuilder.h"
 
+#include "menus/GhostToggle.h"
 #include "menus/MainMenuManager.h"
 #include "menus/SenstivityController.h"
 #include "menus/SettingMenuManger.h"
@@ -72,6 +74,13 @@ GameObject& BuildSettingsPopup(UISceneContext& ctx) {
   sensitivity.slr = slider;
   slider.AddListener([s = Ref<SenstivityController>(sensitivity)](float v) {
     if (s) s->OnValueChanged(v);
+  });
+
+  Toggle& ghostToggle = MakeToggle(e, popup, "GhostToggle", "Ghost of the best run");
+  GhostToggle& ghost = ghostToggle.gameObject().AddComponent<GhostToggle>();
+  ghost.toggle = ghostToggle;
+  ghostToggle.AddListener([g = Ref<GhostToggle>(ghost)](bool on) {
+    if (g) g->OnValueChanged(on);
   });
   return popup;
 }

@@ -5,6 +5,7 @@
 
 #include "profile/DataContainerCar.h"
 #include "profile/PlayerData.h"
+#include "profile/BestRunsStore.h"
 #include "profile/PlayerDataController.h"
 #include "profile/PlayerEnvironmentDefaultData.h"
 #include "profile/PromoData.h"
@@ -73,6 +74,7 @@ GameObject& BuildStores(Engine& engine, const GameContent& content) {
       profileDefaults;
   engine.CreateObject("PromoDataController", &stores).AddComponent<PromoDataController>().defaultPlayerDataObject =
       promoDefaults;
+  engine.CreateObject("BestRunsStore", &stores).AddComponent<BestRunsStore>();
   return stores;
 }
 

@@ -1,6 +1,6 @@
 // The fixed ring of skid-mark sections every wheel appends to, and the quads drawn from it.
 // Mark number n lives in slot n mod maxMarks, so the oldest marks are overwritten once the
-// ring is full and what is on screen stays bounded. Pure data: the scene component wraps it.
+// ring is full and what is on screen stays bounded. No engine in here: VelkSkidmarks wraps it.
 //
 // A section's quad (from the previous section of its strip to it) is fixed once the section
 // is added, so it is staged in its slot then; a rebuild only copies the staged quads of the
@@ -24,9 +24,9 @@ class SkidmarkRing {
   // Adds a section and returns its mark number, or -1 when nothing was added (a negative or
   // non-finite intensity, a non-finite point or normal). Intensity above 1 is stored as 1.
   // Pass the number the previous call returned to continue a strip, -1 to start one; a
-  // number that was never given out, or whose mark has left the ring, also starts one. The first segment of a strip has zero
-  // area (its first section takes the second's edges), so a strip shows from its third
-  // section on.
+  // number that was never given out, or whose mark has left the ring, also starts one.
+  // The first segment of a strip has zero area (its first section takes the second's
+  // edges), so a strip shows from its third section on.
   int AddSkidMark(Vector3 pos, Vector3 normal, float intensity, int lastIndex);
 
   // Segments to draw: slots whose previous section is still in the ring (its mark number

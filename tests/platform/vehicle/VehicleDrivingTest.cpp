@@ -6,75 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/ContentLoader.h"
-#include "platform/engine/Engine.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelCollider.h"
+#include "DrivingWorld.h"
 #include "platform/ui/Button.h"
-#include "platform/vehicle/TruckTrailer.h"
-#include "platform/vehicle/Vehicles.h"
 
 namespace vg::test {
 namespace {
-
-const GameContent& Content() {
-  static const GameContent content = *LoadContent(DefaultContentJson()).content;
-  return content;
-}
-
-CarStats Authored(int car, int upgrades = 0) {
-  const CarContent& c = Content().profile.CarsList[static_cast<std::size_t>(car - 1)];
-  CarStats s{c.Speed, c.Acceleration, c.Control, c.N2O};
-  for (int i = 0; i < upgrades; ++i)
-    for (float* v : {&s.Speed, &s.Acceleration, &s.Control, &s.N2O}) *v = *v + (*v * 10) / 100;
-  return s;
-}
-
-float Yaw(const GameObject& o) {
-  const Vector3 f = o.forward();
-  return std::atan2(f.x, f.z) * 57.29578f;
-}
-
-struct DrivingWorld : ::testing::Test {
-  Engine engine;
-  static constexpr float dt = 0.02f;
-
-  void SetUp() override {
-    VehicleSettings::Instance().Reset();
-    engine.AddModule<PhysicsModule>(engine);
-    // Ground of 100 m tiles: rays against much larger boxes lose precision.
-    GameObject& ground = engine.CreateObject("Ground");
-    for (int x = -2; x < 2; ++x)
-      for (int z = -20; z < 20; ++z) {
-        GameObject& tile = engine.CreateObject("Tile", &ground);
-        tile.tag = "Land";
-        tile.SetPosition({x * 100.0f + 50, -0.5f, z * 100.0f + 50});
-        tile.AddComponent<BoxCollider>().size = {100, 1, 100};
-      }
-  }
-  void TearDown() override { VehicleSettings::Instance().Reset(); }
-
-  CarController& Spawn(int car, int upgrades = 0, Vector3 at = {0, 0, -1800}, Quaternion q = Quaternion::identity()) {
-    return SpawnVehicle(engine, Content().vehicles[static_cast<std::size_t>(car - 1)], Authored(car, upgrades), at, q);
-  }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(dt);
-  }
-  // Holds `c` until `done` says so or `maxSeconds` pass; returns the steps taken.
-  template <class Done>
-  int DriveUntil(CarController& car, DriveControls c, float maxSeconds, Done done) {
-    const int max = static_cast<int>(maxSeconds / dt);
-    for (int i = 0; i < max; ++i) {
-      car.controls = c;
-      engine.RunFrame(dt);
-      if (done()) return i + 1;
-    }
-    return max;
-  }
-  static Vector3 Pos(const CarController& car) { return car.gameObject().position(); }
-};
 
 TEST_F(DrivingWorld, FullThrottleReachesTheTopSpeedOfTheStatAndEveryUpgradeRaisesIt) {
   float previous = 0;

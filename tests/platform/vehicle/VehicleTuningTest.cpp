@@ -81,7 +81,7 @@ struct DriveFixture : ::testing::Test {
   CarDrive drive{car, tuning};
   static constexpr float dt = 0.02f;
   CarDrive::Output Step(DriveControls c, float speed, bool canControl = true, bool engine = true) {
-    return drive.Step(c, canControl, engine, speed, dt);
+    return drive.Step(c, canControl, engine, speed, speed, dt);  // the wheels roll with the car
   }
 };
 
@@ -140,7 +140,9 @@ TEST_F(DriveFixture, GearsClimbWithSpeedAndTheEngineSpeedStaysInItsRange) {
     EXPECT_LE(drive.engineRPM, car.drive.maxRPM);
   }
   EXPECT_EQ(gear, static_cast<int>(car.drive.gears.size()));
-  EXPECT_EQ(Step({.throttle = 1}, tuning.topSpeed).motorTorque, 0);  // no pull at the top speed
+  // The limiter: no pull once top gear turns the engine past its maximum, just above the top speed.
+  EXPECT_GT(Step({.throttle = 1}, tuning.topSpeed).motorTorque, 0);
+  EXPECT_EQ(Step({.throttle = 1}, tuning.topSpeed * 1.05f).motorTorque, 0);
   Step({}, 0, true, false);
   EXPECT_EQ(drive.engineRPM, 0);
 }
