@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/TrackContent.h"
 
@@ -24,6 +25,27 @@ struct PickupZone {
   static constexpr float kClearOfStart = 14; // metres from the start where it may begin (past the parked car)
 };
 
+// One AI opponent: the car whose body and wheels it takes, and its engine and steering.
+// Speeds are in the AI's own unit, metres per second x 3.
+struct OpponentContent {
+  std::int32_t car = 1;  // vehicle number (profile car) lending its body and wheels
+  std::int32_t wheelType = 0;  // 0 front, 1 rear, 2 all wheels driven
+  float engineTorque = 750;
+  float brakeTorque = 1000;
+  float maximumSpeed = 180;
+  float steerAngle = 20;
+  float highSpeedSteerAngle = 10;
+  float highSpeedSteerAngleAtSpeed = 80;  // divides: never 0
+  std::vector<float> gearSpeed{30, 55, 80, 105, 130, 160};  // top of each gear; divides: never 0
+};
+
+// A lap race: the track closes on itself, and the player races `laps` laps against the
+// opponents, which start one after another on the grid beside and behind the player.
+struct RaceContent {
+  std::int32_t laps = 2;
+  std::vector<OpponentContent> opponents;
+};
+
 struct LevelDefinition {
   std::int32_t number = 0;  // 1-based, in order
   float time = 0;           // time limit, seconds
@@ -37,6 +59,7 @@ struct LevelDefinition {
   bool isPickUpLevel = false;
   std::optional<PickupContent> pickup;
   TrackContent track;
+  std::optional<RaceContent> race;  // a lap race (its track is a loop)
 };
 
 }  // namespace vg

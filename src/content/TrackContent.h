@@ -65,6 +65,8 @@ struct TrackContent {
   float width = 12;  // metres across the driving surface
   float rail = 1;    // side rail height in metres; 0 for none
   std::vector<TrackSegment> segments;
+  // The end joins the start (lap races): no run-off, no walls, no finish checkpoint.
+  bool loop = false;
 };
 
 }  // namespace vg

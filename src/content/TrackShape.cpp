@@ -39,6 +39,7 @@ void CheckOverlap(const ContentNode& track, const TrackContent& t, const std::ve
     const auto cz = static_cast<std::int64_t>(std::floor(z / cell)) + dz;
     return (cx << 32) ^ (cz & 0xffffffff);
   };
+  const float length = TrackLength(t);
   std::unordered_map<std::int64_t, std::vector<std::size_t>> grid;
   for (std::size_t i = 0; i < path.size(); ++i) {
     const TrackPathPoint& p = path[i];
@@ -54,6 +55,7 @@ void CheckOverlap(const ContentNode& track, const TrackContent& t, const std::ve
           // (a curve is at least as wide in radius as its deck).
           if (p.distance - q.distance < 2 * across || Flat(p, q) >= across || std::abs(p.y - q.y) >= kDeckClearance)
             continue;
+          if (t.loop && length - (p.distance - q.distance) < 2 * across) continue;  // where a loop closes
           track["segments"].Fail(SegmentName(p.segment, t.segments.size()) + " runs into " +
                                  SegmentName(q.segment, t.segments.size()) + ": their decks meet " +
                                  Fixed1(p.distance) + " m and " + Fixed1(q.distance) +
@@ -86,7 +88,7 @@ void CheckFinish(const ContentNode& track, const TrackContent& t, const std::vec
 void CheckTrackShape(const ContentNode& track, const TrackContent& t, bool level) {
   if (t.segments.empty()) return;
   const std::vector<TrackPathPoint> path = TraceTrack(t, kStep);
-  if (level) CheckFinish(track, t, path);
+  if (level && !t.loop) CheckFinish(track, t, path);  // a loop's finish is its start
   CheckOverlap(track, t, path);
 }
 

@@ -92,6 +92,60 @@ void CheckPickup(const ContentNode& at, const LevelDefinition& level) {
   }
 }
 
+// How far the end of a track lies from its start (metres), and the heading between them
+// (degrees): a lap race's loop must close on both.
+struct Closure {
+  float gap = 0;
+  float turn = 0;
+};
+Closure LoopClosure(const TrackContent& t) {
+  float x = t.start.x, y = t.start.y, z = t.start.z, heading = t.start.heading;
+  for (const TrackSegment& s : t.segments) {
+    const float h = heading * kDegToRad;
+    switch (s.kind) {
+      case SegmentKind::Curve: {
+        const float sign = s.angle > 0 ? 1.0f : -1.0f;
+        const float cx = x + std::cos(h) * sign * s.radius, cz = z - std::sin(h) * sign * s.radius;
+        heading += s.angle;
+        const float e = heading * kDegToRad;
+        x = cx - std::cos(e) * sign * s.radius;
+        z = cz + std::sin(e) * sign * s.radius;
+        break;
+      }
+      default:
+        x += std::sin(h) * s.length;
+        z += std::cos(h) * s.length;
+        y += s.kind == SegmentKind::Ramp ? s.rise : s.kind == SegmentKind::Gap ? -s.drop : 0;
+    }
+  }
+  const float turn = std::remainder(heading - t.start.heading, 360.0f);
+  return {std::sqrt((x - t.start.x) * (x - t.start.x) + (y - t.start.y) * (y - t.start.y) +
+                    (z - t.start.z) * (z - t.start.z)),
+          std::abs(turn)};
+}
+
+void CheckRace(const ContentNode& node, const LevelDefinition& level, const GameContent& c) {
+  const RaceContent& race = *level.race;
+  const ContentNode raceNode = Member(node, "race");
+  const Closure closure = LoopClosure(level.track);
+  if (closure.gap > 0.5f || closure.turn > 0.5f)
+    Member(node, "track").Fail("a lap race's track must end where it starts, facing the same way; it ends " +
+                               Fixed1(closure.gap) + " m away, turned " + Fixed1(closure.turn) + " degrees");
+  const TrackSegment& first = level.track.segments.front();
+  if (first.kind != SegmentKind::Pad || first.length < kRaceStartLength || first.padWidth < kRaceStartWidth)
+    Items(Member(Member(node, "track"), "segments"))[0].Fail(
+        "a lap race starts on a pad at least " + Fixed1(kRaceStartLength) + " m long and " + Fixed1(kRaceStartWidth) +
+        " m wide (the grid, the checker, the lap line and the finish zone beside them stand on it)");
+  // The AI cars count waypoints every 15 m; a lap needs a few to count at all.
+  if (TrackLength(level.track) < 4 * 15.0f)
+    Member(node, "track").Fail("a lap race needs a lap of at least 60 m for its waypoints");
+  const std::vector<ContentNode> opponents = Items(Member(raceNode, "opponents"));
+  for (std::size_t i = 0; i < race.opponents.size() && i < opponents.size(); ++i)
+    if (race.opponents[i].car > static_cast<std::int32_t>(c.vehicles.size()))
+      Member(opponents[i], "car").Fail("expected a car from 1 to " + std::to_string(c.vehicles.size()) + ", found " +
+                                       std::to_string(race.opponents[i].car));
+}
+
 }  // namespace
 
 float JumpTakeOffSpeed(float length, float drop, float takeOffDeg) {
@@ -127,6 +181,7 @@ void ValidateTracks(const std::vector<ContentNode>& environments, const GameCont
       CheckJumps(Member(node, "track"), level.track, best, bestName);
       if (Member(node, "track").exists()) CheckTrackShape(Member(node, "track"), level.track, true);
       if (level.pickup) CheckPickup(Member(Member(node, "pickup"), "at"), level);
+      if (level.race) CheckRace(node, level, c);
     }
   }
 }

@@ -9,6 +9,11 @@
 
 namespace vg {
 
+// A lap race's first segment is a pad that holds the grid, the direction checker and the
+// lap line across the racing lane, and the finish zone in a bay beside them.
+inline constexpr float kRaceStartLength = 36.0f;
+inline constexpr float kRaceStartWidth = 34.0f;
+
 // Standard gravity, used by the jump estimate.
 inline constexpr float kGravity = 9.81f;
 

@@ -33,8 +33,8 @@ class AutoDriver {
 
   // Where the car was last found on the centreline, in metres from the start.
   float distance() const { return distance_; }
-  // True once the car has passed the finish.
-  bool finished() const { return distance_ >= layout_->length; }
+  // True once the car has passed the finish; a loop has none, its race ends the run.
+  bool finished() const { return !layout_->loop && distance_ >= layout_->length; }
   // Lateral offset (metres right of the centre) at the last step.
   float offset() const { return offset_; }
   // Forgets the place on the track: the next step searches the whole centreline (after a

@@ -89,6 +89,7 @@ void GameOverMenuManager::EndOfRunPass() {
     }
     if (reasonToFail) {
       reasonToFail->text = MConstants::isPassengerMissed ? "You Missed The Pacakage!"
+                           : MConstants::isRaceLost      ? "You Lost The Race!"
                            : MConstants::isTimeOver      ? "Time Over!"
                                                          : "You Crashed!";
     }

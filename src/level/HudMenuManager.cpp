@@ -26,6 +26,7 @@ void HudMenuManager::Awake() {
   instance = this;
   MConstants::isGameOver = false;
   MConstants::isPassengerMissed = false;
+  MConstants::isRaceLost = false;
   if (PlayerDataController::Instance && CoinsText)
     CoinsText->text = std::to_string(PlayerDataController::Instance->playerData.PlayerGold);
   updatePos(1);

@@ -3,13 +3,15 @@
 
 #include <algorithm>
 
+#include "level/race/RaceEntrant.h"
 #include "profile/PlayerDataController.h"
 
 namespace vg {
 
 void Level::OnEnable() {
   // The profile's mode 1 plays without opponents.
-  if (!PlayerDataController::Instance || PlayerDataController::Instance->playerData.CurrentMode != 1) return;
+  if (showOpponents || !PlayerDataController::Instance || PlayerDataController::Instance->playerData.CurrentMode != 1)
+    return;
   for (const Ref<Component>& car : smartCarList)
     if (car) car->gameObject().SetActive(false);
 }
@@ -36,8 +38,11 @@ void Level::activeCars() {
 }
 
 void Level::setTimesList() {
-  // The AI cars' race times come with the opponents; until a level has them the list is
-  // rebuilt from what they reported, sorted ascending.
+  timesList.clear();
+  for (const Ref<Component>& car : smartCarList)
+    if (car)
+      if (const RaceEntrant* entrant = car->gameObject().GetComponent<RaceEntrant>())
+        timesList.push_back(entrant->endTime - entrant->startTime);
   std::sort(timesList.begin(), timesList.end());
 }
 

@@ -10,13 +10,15 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/StaticState.h"
 #include "profile/MConstants.h"
 
 namespace vg {
 
 class Level : public Component {
  public:
-  // The AI opponents' driving components; their objects are the cars.
+  // The AI opponents' driving components; their objects are the cars and carry a
+  // RaceEntrant with their race times.
   std::vector<Ref<Component>> smartCarList;
   Ref<GameObject> LastKnownPosition;
   std::vector<Ref<GameObject>> CamerasList;  // camera n is entry n - 1
@@ -29,12 +31,18 @@ class Level : public Component {
   bool isPickUpLevel = false;
   std::string MissionInfo = "Mission Statement";
 
+  // Shows the AI cars whatever the profile's mode, for one run (the host's --opponents).
+  static inline bool showOpponents = false;
+
   void OnEnable() override;
 
   void ActiveCamera(int index);
   void DeActiveCameras();
   void activeCars();
   void setTimesList();
+
+  static void ResetStaticStateForTests() { showOpponents = false; }
+  static inline const bool registered_ = StaticState::Register(&ResetStaticStateForTests);
 };
 
 }  // namespace vg

@@ -6,6 +6,19 @@
 #include <limits>
 
 namespace vg {
+namespace {
+
+float Ahead(const std::vector<BrakeZone>& brakeZones, float distance, float cruise, float deceleration) {
+  float v = cruise;
+  for (const BrakeZone& z : brakeZones) {
+    if (distance > z.end) continue;
+    const float ahead = std::max(0.0f, z.start - distance);
+    v = std::min(v, std::sqrt(z.speed * z.speed + 2 * deceleration * ahead));
+  }
+  return v;
+}
+
+}  // namespace
 
 std::size_t TrackLayout::Nearest(Vector3 p, std::size_t hint) const {
   if (centreline.empty()) return 0;
@@ -18,6 +31,13 @@ std::size_t TrackLayout::Nearest(Vector3 p, std::size_t hint) const {
   // a few samples, so a local minimum near the hint is the place on the track.
   std::size_t best = hint;
   float bestD = d2(hint);
+  if (loop) {  // the search runs on over the join
+    const std::size_t n = centreline.size();
+    for (std::size_t k = 1; k <= 40 && k < n; ++k)
+      for (const std::size_t i : {(hint + k) % n, (hint + n - k % n) % n})
+        if (const float d = d2(i); d < bestD) bestD = d, best = i;
+    return best;
+  }
   for (std::size_t i = hint + 1; i < centreline.size() && i <= hint + 40; ++i)
     if (const float d = d2(i); d < bestD) bestD = d, best = i;
   for (std::size_t i = hint; i-- > 0 && i + 40 >= hint;)
@@ -27,6 +47,7 @@ std::size_t TrackLayout::Nearest(Vector3 p, std::size_t hint) const {
 
 TrackSample TrackLayout::At(float distance) const {
   if (centreline.empty()) return {};
+  if (loop && length > 0) distance -= length * std::floor(distance / length);
   if (distance <= centreline.front().distance) return centreline.front();
   if (distance >= centreline.back().distance) return centreline.back();
   const auto it = std::lower_bound(centreline.begin(), centreline.end(), distance,
@@ -46,13 +67,12 @@ TrackSample TrackLayout::At(float distance) const {
 }
 
 float TrackLayout::TargetSpeed(float distance, float cruise, float deceleration) const {
-  float v = cruise;
-  for (const BrakeZone& z : brakeZones) {
-    if (distance > z.end) continue;
-    const float ahead = std::max(0.0f, z.start - distance);
-    v = std::min(v, std::sqrt(z.speed * z.speed + 2 * deceleration * ahead));
+  if (loop && length > 0) {  // the zones of the next lap lie ahead too
+    distance -= length * std::floor(distance / length);
+    return std::min(Ahead(brakeZones, distance, cruise, deceleration),
+                    Ahead(brakeZones, distance - length, cruise, deceleration));
   }
-  return v;
+  return Ahead(brakeZones, distance, cruise, deceleration);
 }
 
 }  // namespace vg

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Quaternion.h"
@@ -53,6 +54,17 @@ struct BrakeZone {
   float speed = 0;
 };
 
+// The lap line of a loop track and what stands around it, all on the first segment (a pad):
+// the direction checker, then the lap line, across the racing lane; the finish zone in a
+// bay beside them; the start grid behind.
+struct RaceVolumes {
+  TrackBox checker;
+  TrackBox lapLine;
+  TrackBox finishZone;
+  // Where the opponents start: beside the player's start marker, then in rows behind it.
+  std::vector<TrackPoseMarker> grid;
+};
+
 struct TrackLayout {
   std::vector<TrackSample> centreline;  // every 2 m at most, from the start to the run-off's end
   std::vector<TrackBox> decks;          // driving surfaces, top face on the centreline
@@ -67,11 +79,14 @@ struct TrackLayout {
   std::vector<Vector3> coins;
   float length = 0;         // metres from the start to the finish
   float lowestSurface = 0;  // the lowest deck height: below it the car has fallen off
+  bool loop = false;        // the end joins the start (a lap race's track)
+  std::optional<RaceVolumes> race;  // loop tracks only
 
   // The sample nearest to `p` (horizontally), searching forward and back from `hint`, so a
   // driver that passes its last answer finds its place in constant time.
   std::size_t Nearest(Vector3 p, std::size_t hint) const;
-  // The centreline point `distance` metres from the start (clamped to the centreline).
+  // The centreline point `distance` metres from the start (clamped to the centreline; on a
+  // loop, taken round it).
   TrackSample At(float distance) const;
   // The highest speed (m/s) that still makes every brake zone ahead with `deceleration`
   // (m/s^2), capped at `cruise`.

@@ -49,6 +49,7 @@ class Walker {
       endPose_.push_back({pos_, Facing(heading_)});
     }
     out_.length = distance_;
+    if (track_.loop) return;  // the end runs into the start
     // Run-off after the finish, closed by a wall; a wall behind the start as well.
     segment_ = static_cast<int>(track_.segments.size());
     const float endWidth = track_.segments.empty() ? track_.width : track_.segments.back().width.value_or(track_.width);
@@ -168,6 +169,34 @@ class Walker {
   std::vector<TrackPoseMarker> endPose_;
 };
 
+// Along the first segment (a pad) from its start: the grid, the checker, the lap line; the
+// finish zone in the bay on the right, between checker and line, where only a car that
+// leaves the racing lane goes.
+constexpr float kCheckerAt = 16, kLapLineAt = 32, kZoneLane = 13, kZoneWidth = 8, kGridLane = 5, kGridRow = 7;
+constexpr int kGridRows = 8;
+
+RaceVolumes LayOutRace(const TrackLayout& out, const TrackContent& track) {
+  RaceVolumes r;
+  const float lane = track.width + 2;
+  auto across = [&](float at, float offset, Vector3 size) {
+    const TrackSample p = out.At(at);
+    return TrackBox{p.position + Right(p.heading) * offset + Vector3{0, 3, 0}, Facing(p.heading), size, 0};
+  };
+  r.checker = across(kCheckerAt, 0, {lane, 6, 2});
+  r.lapLine = across(kLapLineAt, 0, {lane, 6, 2});
+  r.finishZone = across((kCheckerAt + kLapLineAt) / 2, kZoneLane, {kZoneWidth, 6, kLapLineAt - kCheckerAt - 4});
+  // Three to a row, the player's place (the middle of the first row) left out; rows behind
+  // the start wrap round to the end of the loop.
+  for (int slot = 1; slot < 3 * kGridRows; ++slot) {
+    const float offset = slot % 3 == 0 ? 0 : slot % 3 == 1 ? -kGridLane : kGridLane;
+    float at = kStartAlong - kGridRow * static_cast<float>(slot / 3);
+    if (at < 0) at += out.length;
+    const TrackSample p = out.At(at);
+    r.grid.push_back({p.position + Right(p.heading) * offset + Vector3{0, kStartHeight, 0}, Facing(p.heading, p.pitch)});
+  }
+  return r;
+}
+
 }  // namespace
 
 TrackLayout BuildTrackLayout(const TrackContent& track) {
@@ -178,7 +207,7 @@ TrackLayout BuildTrackLayout(const TrackContent& track) {
   // Checkpoints at the end of every segment that asks for one, and the finish at the end.
   for (std::size_t i = 0; i < track.segments.size(); ++i) {
     const TrackSegment& s = track.segments[i];
-    const bool finish = i + 1 == track.segments.size();
+    const bool finish = i + 1 == track.segments.size() && !track.loop;
     if (s.cp == SegmentCheckpoint::None && !finish) continue;
     const TrackPoseMarker& end = walker.EndPose(i);
     const float w = walker.Width(i);
@@ -230,6 +259,9 @@ TrackLayout BuildTrackLayout(const TrackContent& track) {
     if (s.brake || tight)
       out.brakeZones.push_back({a, b, s.brake ? *s.brake : std::sqrt(kCornerGrip * kGravity * s.radius)});
   }
+
+  out.loop = track.loop;
+  if (track.loop) out.race = LayOutRace(out, track);
 
   for (float d = 0; d <= out.length; d += kWaypointStep)
     if (const TrackSample p = out.At(d); !p.overGap) out.waypoints.push_back(p.position);

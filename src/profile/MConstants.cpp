@@ -16,6 +16,7 @@ void MConstants::ResetStaticStateForTests() {
   isGameStarted = false;
   isPassengerPicked = false;
   isPassengerMissed = false;
+  isRaceLost = false;
   Env_1 = Env_2 = Env_3 = "Car_Stunt_Levels";
   RATE_US = kDefaultStorePage;
 }

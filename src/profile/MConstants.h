@@ -27,6 +27,8 @@ class MConstants : public Component {
   static inline bool isGameStarted = false;
   static inline bool isPassengerPicked = false;
   static inline bool isPassengerMissed = false;
+  // A lap race ended in a place behind the first: the results name that, not a crash.
+  static inline bool isRaceLost = false;
   static inline std::string Env_1 = "Car_Stunt_Levels";
   static inline std::string Env_2 = "Car_Stunt_Levels";
   static inline std::string Env_3 = "Car_Stunt_Levels";

@@ -74,6 +74,14 @@ TEST(BestRunsHostTest, AWonRunKeepsItsBestAndTheNextRunDrivesItsGhost) {
   EXPECT_TRUE(ghost["shown"].get<bool>());
   EXPECT_EQ(ghost["step"], recorded["recorded"]);
   EXPECT_LT(Distance(ghost["position"], recorded["lastRecorded"]), 0.5f);
+
+  // The level grid shows the level's best stars, and none on a level never won.
+  const std::string grid = "texts.\"Canvas/EnvironmentSelection/LevelGrid/Level";
+  const HostRun menus = RunHostScript(dir.path(), "",
+                                      "wait 1.5\ntap PlayButton\nwait 4\ntap LevelsButton\n"
+                                      "expect " + grid + "3/BestStars\" == \"\u2605\u2605\u2605\"\n"
+                                      "expect " + grid + "2/BestStars\" absent\n");
+  EXPECT_EQ(menus.exitCode, 0) << menus.output;
 }
 
 TEST(BestRunsHostTest, DamagedRecordsAreKeptAsideAndTheGamePlaysOn) {

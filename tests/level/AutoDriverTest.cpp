@@ -75,6 +75,7 @@ TEST(AutoDriverTest, DrivesEveryAuthoredLevelToItsFinishOnTheDeck) {
   for (std::size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE("level " + std::to_string(i + 1));
     const TrackLayout t = BuildTrackLayout(levels[i].track);
+    if (t.loop) continue;  // a lap race has no finish to stop at: LevelValidationTest races it
     const RunResult r = Drive(t, levels[i].time);
     EXPECT_TRUE(r.finished);
     EXPECT_LT(r.seconds, levels[i].time);

@@ -44,7 +44,10 @@ TEST(LevelValidationTest, AutodriveWinsEveryLevelAtItsFinishInsideItsTime) {
     EXPECT_TRUE(MConstants::isPlayerWin);
     EXPECT_FALSE(MConstants::isTimeOver);
     ASSERT_NE(d.autoDrive->driver(), nullptr);
-    EXPECT_TRUE(d.autoDrive->driver()->finished()) << "won without reaching the finish";
+    if (d.autoDrive->layout()->loop)  // a lap race ends at the lap line, the laps run
+      EXPECT_GT(LevelsManager::instance->PlayerLaps, LevelsManager::instance->currentLevelsNumbersOfLaps);
+    else
+      EXPECT_TRUE(d.autoDrive->driver()->finished()) << "won without reaching the finish";
     EXPECT_LT(Timer::Instance->time, level.time) << "finished after the time limit";
     EXPECT_EQ(d.autoDrive->resets, 0) << "fell off or got stuck on the way";
   }

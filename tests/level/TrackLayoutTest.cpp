@@ -130,6 +130,7 @@ TEST(TrackLayoutTest, EveryAuthoredTrackHasADeckUnderItsWholeWidth) {
         const TrackSample& a = t.centreline[i];
         const TrackSample& b = t.centreline[j];
         if (b.distance - a.distance < 60 || b.segment - a.segment <= 1) continue;
+        if (t.loop && t.length - (b.distance - a.distance) < 60) continue;  // a loop's end meets its start
         const float flat = std::hypot(a.position.x - b.position.x, a.position.z - b.position.z);
         ASSERT_TRUE(flat >= (a.width + b.width) / 2 + 4 || std::abs(a.position.y - b.position.y) >= 6)
             << "at " << a.distance << " m and " << b.distance << " m";
@@ -137,6 +138,15 @@ TEST(TrackLayoutTest, EveryAuthoredTrackHasADeckUnderItsWholeWidth) {
     // The car starts on the deck, 0.6 m above it, and the chain starts and ends as it should.
     EXPECT_TRUE(OnADeck(t, t.start.position - Vector3{0, kStartHeight, 0}));
     if (track == &env.freeDrive.track) continue;  // free drive has no checkpoint chain
+    if (t.loop) {  // a lap race: no finish checkpoint; its volumes and grid stand on the pad
+      ASSERT_TRUE(t.race);
+      EXPECT_FALSE(t.checkpoints.back().isFinishPoint);
+      for (const TrackBox* b : {&t.race->checker, &t.race->lapLine, &t.race->finishZone})
+        EXPECT_TRUE(OnADeck(t, b->center - Vector3{0, 3, 0}, 0.06f));
+      for (const TrackPoseMarker& slot : t.race->grid)
+        EXPECT_TRUE(OnADeck(t, slot.position - Vector3{0, kStartHeight, 0}, 0.06f));
+      continue;
+    }
     ASSERT_GE(t.checkpoints.size(), 2u);
     EXPECT_TRUE(t.checkpoints.front().isStartPoint);
     EXPECT_TRUE(t.checkpoints.back().isFinishPoint);

@@ -12,6 +12,7 @@
 #include "app/report/GameState.h"
 #include "content/ContentLoader.h"
 #include "level/HudMenuManager.h"
+#include "level/Level.h"
 #include "menus/SenstivityController.h"
 #include "platform/analytics/FileAnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
@@ -85,6 +86,7 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   }
   // Level scenes hand it their tracks' navigation meshes; opponents plan on them.
   if (!engine.GetModule<NavigationModule>()) engine.AddModule<NavigationModule>();
+  Level::showOpponents = options.opponents;
   result.startScene = options.scene.empty() ? kUISceneName : options.scene;
   result.materials = content->materials;
   RegisterUIScene(engine, content);

@@ -18,6 +18,7 @@ const char* HostUsage() {
          "                     'vehicle-lab' a car on a test pad)\n"
          "  --level ENV:N      start level N of environment ENV at once (as the menus would)\n"
          "  --free-drive ENV   start free drive in environment ENV at once\n"
+         "  --opponents        lap races show their AI cars for this run (the profile's mode hides them)\n"
          "  --fps N            frames per second (default 60)\n"
          "  --verbose          print information lines of the log too\n"
          "  --headless         the terminal host, even when a display is present\n"
@@ -63,6 +64,8 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--opponents") {
+      o.opponents = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir) || o.dataDir.empty()) return {std::nullopt, "--data-dir needs a directory"};
     } else if (a == "--seed") {

@@ -21,6 +21,7 @@ struct HostOptions {
   int runLevel = 0;  // 0 with an environment: free drive
   double frameSeconds = 1.0 / 60.0;
   bool verbose = false;       // also print information lines of the log
+  bool opponents = false;     // lap races show their AI cars whatever the profile's mode
   // Window host.
   bool headless = false;      // the terminal host even when a display is present
   bool window = false;        // the window even when not on a terminal

@@ -10,6 +10,7 @@
 #include "level/HudMenuManager.h"
 #include "level/LevelVehicleSpawner.h"
 #include "level/LevelsManager.h"
+#include "level/race/FinishLineController.h"
 #include "level/MissionStatementController.h"
 #include "level/ReadyToGO.h"
 #include "level/Timer.h"
@@ -33,6 +34,7 @@ const char* Outcome(const Timer* timer) {
     if (MConstants::isPlayerWin) return "won";
     if (MConstants::isTimeOver) return "time over";
     if (MConstants::isPassengerMissed) return "package missed";
+    if (MConstants::isRaceLost) return "race lost";
     return "lost";
   }
   if (timer && timer->stopped()) return "finished";
@@ -68,6 +70,21 @@ nlohmann::json LevelState(Engine& engine) {
                 {"resultsActive", hud->gameOverMenu && hud->gameOverMenu->activeInHierarchy()}};
   }
   s["outcome"] = Outcome(timer);
+  s["race"] = {{"laps", levels->currentLevelsNumbersOfLaps},
+               {"PlayerLaps", levels->PlayerLaps},
+               {"PlayerPosition", levels->PlayerPosition},
+               {"totalVehicleReachedBeforePlayer", levels->totalVehicleReachedBeforePlayer}};
+  if (const FinishLineController* finish = FinishLineController::instance.get()) {
+    s["race"]["armed"] = finish->isValidFinishLineCrossing;
+    s["race"]["currentRountLaps"] = finish->currentRountLaps;
+  }
+  if (const HudMenuManager* hud = HudMenuManager::instance.get()) {
+    nlohmann::json laps = nlohmann::json::array();
+    for (const Ref<Text>& t : hud->lapText) laps.push_back(TextOf(t));
+    s["race"]["lapText"] = laps;
+    s["race"]["lapComplete"] = hud->LapCompleteGo && hud->LapCompleteGo->activeInHierarchy();
+    s["race"]["parkingProgress"] = hud->parkingProgress && hud->parkingProgress->activeInHierarchy();
+  }
   const LevelVehicleSpawner* spawner = LevelVehicleSpawner::instance.get();
   if (const CarController* car = spawner ? spawner->car() : nullptr) {
     const Rigidbody* body = car->gameObject().GetComponent<Rigidbody>();

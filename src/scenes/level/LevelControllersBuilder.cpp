@@ -17,6 +17,7 @@
 #include "platform/engine/Renderer.h"
 #include "profile/MConstants.h"
 #include "scenes/level/MissionSceneParts.h"
+#include "scenes/level/RaceBuilder.h"
 #include "world/skidmarks/SkidmarkFitting.h"
 
 namespace vg {
@@ -43,8 +44,9 @@ void BuildLevelControllers(Engine& e, const GameContent& content, const Environm
   spawner.PauseMenu = view.pause;
   spawner.minimap = view.minimap;
   AddSkidmarkManager(e);
-  spawner.onSpawned = [&tracks](CarController& car) {
+  spawner.onSpawned = [&e, &tracks](CarController& car) {
     FitWheelSkidmarks(car);
+    WireOpponents(e, car.gameObject());
     const LevelsManager* levels = LevelsManager::instance.get();
     const std::int32_t n = levels ? levels->CurrentLevelNumber() : 0;
     const bool playing = MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL && n >= 1 &&

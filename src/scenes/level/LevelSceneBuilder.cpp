@@ -10,6 +10,7 @@
 #include "scenes/level/LevelControllersBuilder.h"
 #include "scenes/level/LevelHudBuilder.h"
 #include "scenes/level/LevelTrackBuilder.h"
+#include "scenes/level/RaceBuilder.h"
 
 namespace vg {
 
@@ -35,7 +36,8 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
   const EnvironmentLayouts& laid = layouts[static_cast<std::size_t>(environment) - 1];
 
   const LevelWorld world = BuildLevelWorld(e, *tracks, laid);
-  BuildLevels(e, *tracks, laid, world);
+  LevelsManager& manager = BuildLevels(e, *tracks, laid, world);
+  BuildRaces(e, content, *tracks, laid, manager);
   const LevelHud view = BuildLevelHud(e);
   BuildLevelControllers(e, content, *tracks, laid, world, view);
 }

@@ -43,12 +43,13 @@ void BuildLevelGrid(UISceneContext& ctx, GameObject& environmentScreen) {
     LevelBestStars& best = object.AddComponent<LevelBestStars>();
     best.levelID = level.number;
     best.stars = MakeText(ctx.engine, object, "BestStars", "");
-    // Along the bottom of the button, under its number.
+    // In the button's top right corner, clear of its number and its badges' labels.
     if (button.layout) {
-      Rect under = button.layout->offset;
-      under.y += under.height * 0.62f;
-      under.height *= 0.38f;
-      Place(*best.stars, button.layout->anchorX, button.layout->anchorY, under);
+      Rect corner = button.layout->offset;
+      corner.x += corner.width * 0.7f;
+      corner.width *= 0.28f;
+      corner.height *= 0.45f;
+      Place(*best.stars, button.layout->anchorX, button.layout->anchorY, corner);
     }
     if (GridCell* cell = best.stars->gameObject().GetComponent<GridCell>()) cell->setEnabled(false);
     best.stars->gameObject().SetActive(false);

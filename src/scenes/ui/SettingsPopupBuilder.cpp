@@ -76,7 +76,7 @@ GameObject& BuildSettingsPopup(UISceneContext& ctx) {
     if (s) s->OnValueChanged(v);
   });
 
-  Toggle& ghostToggle = MakeToggle(e, popup, "GhostToggle", "Ghost of the best run");
+  Toggle& ghostToggle = MakeToggle(e, popup, "GhostToggle", "Ghost car");
   GhostToggle& ghost = ghostToggle.gameObject().AddComponent<GhostToggle>();
   ghost.toggle = ghostToggle;
   ghostToggle.AddListener([g = Ref<GhostToggle>(ghost)](bool on) {
