@@ -29,5 +29,5 @@ fuzz_large_seeds() {
   [ -e "$corpus/large-padded.json" ] && return
   cmake -DDIR="$root/content" -DOUT="$corpus/large-padded.json" -P "$root/cmake/inline-content.cmake"
   head -c 4000000 /dev/zero | tr '\0' ' ' >>"$corpus/large-padded.json"
-  { printf '['; yes '{},' | head -n 1300000 | tr -d '\n'; printf '{}]'; } >"$corpus/large-objects.json"
+  awk 'BEGIN { printf "["; for (i = 0; i < 1300000; i++) printf "{},"; printf "{}]" }' >"$corpus/large-objects.json"
 }

@@ -2,6 +2,7 @@
 #include "level/BackController.h"
 
 #include "platform/engine/Engine.h"
+#include "profile/SceneNames.h"
 #include "services/AdsManager.h"
 
 namespace vg {
@@ -9,7 +10,7 @@ namespace vg {
 void BackController::Update() {
   if (!engine().input().GetKeyDown(KeyCode::Escape)) return;
   if (AdsManager::instance) AdsManager::instance->RemoveBanner();
-  engine().LoadScene("UIScene");
+  engine().LoadScene(kUISceneName);
 }
 
 }  // namespace vg

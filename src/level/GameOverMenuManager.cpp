@@ -13,6 +13,7 @@
 #include "profile/MConstants.h"
 #include "profile/MenuRequests.h"
 #include "profile/PlayerDataController.h"
+#include "profile/SceneNames.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsScript.h"
 
@@ -161,7 +162,7 @@ void GameOverMenuManager::Retry() {
 void GameOverMenuManager::Continue() {
   ShowLoading();
   MenuRequests::isGoToGrage = false;
-  engine().LoadScene("UIScene");
+  engine().LoadScene(kUISceneName);
   if (AnalyticsScript* analytics = AnalyticsScript::instance.get()) analytics->AddAnalyticsEvent("GameOverExit", {});
 }
 
@@ -169,7 +170,7 @@ void GameOverMenuManager::NextLevel() {
   ShowLoading();
   if (LevelMode()) MenuRequests::isGoToCampaign = true;
   MenuRequests::isGoToGrage = true;
-  engine().LoadScene("UIScene");
+  engine().LoadScene(kUISceneName);
 }
 
 void GameOverMenuManager::skipButtonClick() { SetActive(SkipUI, true); }

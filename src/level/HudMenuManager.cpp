@@ -7,7 +7,6 @@
 #include "level/CoinAddedIndicator.h"
 #include "level/Level.h"
 #include "level/LevelsManager.h"
-#include "level/Timer.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "profile/Balances.h"
@@ -54,8 +53,7 @@ void HudMenuManager::GameComplete() {
   } else {
     MConstants::isPlayerWin = true;
   }
-  // The run is decided here: the clock must not run out during the 2 s before the results.
-  if (Timer::Instance) Timer::Instance->StopClock();
+  // The run is decided here: the clock sees finishReached() and counts no more.
   Show(parkingProgress, false);
   Show(fireWorks, true);
   Invoke("FreezVehicle", &HudMenuManager::FreezVehicle, 1.0f);

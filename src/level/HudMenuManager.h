@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Text.h"
+#include "profile/MenuRequests.h"
 
 namespace vg {
 
@@ -17,7 +18,7 @@ class HudMenuManager : public Component {
  public:
   static inline Ref<HudMenuManager> instance;
   // A copy of the settings screen's sensitivity slider; nothing reads it.
-  static inline float sensitivity = 0.0f;
+  static inline float& sensitivity = MenuRequests::sensitivity;
 
   Ref<GameObject> gameOverMenu;
   Ref<GameObject> wrongWay;

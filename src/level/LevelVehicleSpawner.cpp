@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/Vehicles.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "profile/CarUpgrade.h"
 #include "profile/MConstants.h"
 #include "profile/PlayerDataController.h"
 #include "services/AdsManager.h"
@@ -83,8 +84,7 @@ void LevelVehicleSpawner::Spawn() {
   const auto i = static_cast<std::size_t>(selectedCarIndex);
   CarStats stats = i < authoredStats.size() ? authoredStats[i] : CarStats{};
   if (PlayerDataController::Instance && i < PlayerDataController::Instance->playerData.CarsList.size()) {
-    const PlayerCar& p = PlayerDataController::Instance->playerData.CarsList[i];
-    stats = {p.Speed, p.Acceleration, p.Control, p.N2O};
+    stats = StatsOf(PlayerDataController::Instance->playerData.CarsList[i]);
   }
   CarController& spawned = SpawnVehicle(engine(), selectableVehicles[i], stats, position, rotation);
   car_ = spawned;

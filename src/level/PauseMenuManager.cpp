@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "profile/MenuRequests.h"
 #include "profile/PlayerDataController.h"
+#include "profile/SceneNames.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsScript.h"
 
@@ -56,7 +57,7 @@ void PauseMenuManager::Continue() {
   ShowLoading();
   RestoreTimeAndSound();
   MenuRequests::isGoToGrage = false;
-  engine().LoadScene("UIScene");
+  engine().LoadScene(kUISceneName);
   Send("PauseExit");
 }
 

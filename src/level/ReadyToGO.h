@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/StaticState.h"
 
 namespace vg {
 
@@ -18,6 +19,8 @@ class MobileControls;
 class ReadyToGO : public Component {
  public:
   static inline std::int32_t count = 0;
+  static void ResetStaticStateForTests() { count = 0; }
+  static inline const bool registered_ = StaticState::Register(&ResetStaticStateForTests);
 
   std::vector<Ref<GameObject>> TextArray;
   Ref<GameObject> blackImage;

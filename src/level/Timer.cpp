@@ -48,7 +48,7 @@ void Timer::Start() {
 
 void Timer::FixedUpdate() {
   if (!LevelsManager::instance) return;
-  if (MConstants::isGameOver || !MConstants::isGameStarted || stopped_) return;
+  if (MConstants::isGameOver || !MConstants::isGameStarted || stopped()) return;
   time += engine().time().deltaTime;
   const Level* level = CurrentLevel();
   if (level && level->isTimedMission && MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL) {
@@ -73,6 +73,8 @@ void Timer::resetTime() {
   MConstants::isTimeOver = false;
   time = 0;
 }
+
+bool Timer::stopped() const { return HudMenuManager::instance && HudMenuManager::instance->finishReached(); }
 
 int Timer::getStars() const {
   const Level* level = CurrentLevel();

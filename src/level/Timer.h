@@ -30,14 +30,13 @@ class Timer : public Component {
 
   void resetTime();
   int getStars() const;
-  // Stops counting for good: the finish has decided the run.
-  void StopClock() { stopped_ = true; }
-  bool stopped() const { return stopped_; }
+  // True once the finish has decided the run: the clock counts no more (it must not run
+  // out in the seconds before the results).
+  bool stopped() const;
 
  private:
   const Level* CurrentLevel() const;
   void Show();
-  bool stopped_ = false;
 };
 
 }  // namespace vg

@@ -14,7 +14,6 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/StaticState.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/MConstants.h"
@@ -87,9 +86,6 @@ class MainMenuManager : public Component, public RewardedVideoReceiver {
   void openCarUnlockPopup();
   void openCarUpGradePopup();
   void openGameModesMenu();
-
-  static void ResetStaticStateForTests() { isGoToGrage = isGoToCampaign = isRankUp = false; }
-  static inline const bool registered_ = StaticState::Register(&ResetStaticStateForTests);
 
  private:
   GameObject* Screen(MenuNames menu) const;

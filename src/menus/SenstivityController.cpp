@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "profile/MenuRequests.h"
 #include "profile/PlayerDataController.h"
 
 namespace vg {
@@ -16,12 +17,12 @@ void SenstivityController::OnEnable() {
   }
   // Showing the value is not moving the slider: the profile keeps what it holds.
   if (slr) slr->SetValueWithoutNotify(Value);
-  if (copyTo) copyTo(Value);
+  MenuRequests::sensitivity = Value;  // the HUD's copy
 }
 
 void SenstivityController::OnValueChanged(float v) {
   if (PlayerDataController::Instance) PlayerDataController::Instance->playerData.SensivityValue = v;
-  if (copyTo) copyTo(v);
+  MenuRequests::sensitivity = v;
 }
 
 }  // namespace vg

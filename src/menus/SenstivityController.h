@@ -2,8 +2,6 @@
 // moved value in the profile, which is saved with the profile's next save.
 #pragma once
 
-#include <functional>
-
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Slider.h"
@@ -13,10 +11,6 @@ namespace vg {
 class SenstivityController : public Component {
  public:
   static constexpr float kFloor = 0.3f;
-
-  // Receives a copy of every shown or moved value: the level HUD's static sensitivity,
-  // wired by the game's setup (the menus do not reach into the level code).
-  static inline std::function<void(float)> copyTo;
 
   float Value = 1.0f;
   Ref<Slider> slr;

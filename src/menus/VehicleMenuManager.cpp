@@ -10,6 +10,7 @@
 #include "menus/ProfileEntries.h"
 #include "platform/engine/Engine.h"
 #include "profile/Balances.h"
+#include "profile/CarUpgrade.h"
 
 namespace vg {
 namespace {
@@ -27,9 +28,6 @@ void FillBars(const std::vector<Ref<Image>>& bars, float value, float maximum) {
     if (bars[i]) bars[i]->fillAmount = VehicleMenuManager::BarFill(value, maximum, i != 1);
 }
 
-// One upgrade step: 10 % of the current value, in single precision, so steps compound.
-float Upgraded(float v) { return v + (v * 10.0f) / 100.0f; }
-
 Vector3 MoveTowards(Vector3 from, Vector3 to, float maxStep) {
   const Vector3 delta = to - from;
   const float distance = delta.magnitude();
@@ -40,7 +38,7 @@ Vector3 MoveTowards(Vector3 from, Vector3 to, float maxStep) {
 }  // namespace
 
 float VehicleMenuManager::BarFill(float value, float maximum, bool preview) {
-  return (preview ? Upgraded(value) : value) / maximum;
+  return (preview ? UpgradedStat(value) : value) / maximum;
 }
 
 PlayerDataSerializeable* VehicleMenuManager::Profile() { return store_ ? playerData : nullptr; }
@@ -187,10 +185,7 @@ void VehicleMenuManager::upgrade() {
   if (!profile || !car) return;
   profile->PlayerCash = SubtractClamped(profile->PlayerCash, car->UpgradePrice);
   car->UpgradeLevel = AddClamped(car->UpgradeLevel, 1);
-  car->Speed = Upgraded(car->Speed);
-  car->Acceleration = Upgraded(car->Acceleration);
-  car->Control = Upgraded(car->Control);
-  car->N2O = Upgraded(car->N2O);
+  SetStats(*car, Upgraded(StatsOf(*car)));
   if (car->UpgradeLevel > 4) car->isFullyUpgraded = true;
   const int carId = car->ID;
   AfterPurchase();

@@ -17,7 +17,7 @@ void MConstants::ResetStaticStateForTests() {
   isPassengerPicked = false;
   isPassengerMissed = false;
   isRaceLost = false;
-  Env_1 = Env_2 = Env_3 = "Car_Stunt_Levels";
+  Env_1 = Env_2 = Env_3 = kLevelSceneName;
   RATE_US = kDefaultStorePage;
 }
 

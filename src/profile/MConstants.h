@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/StaticState.h"
+#include "profile/SceneNames.h"
 
 namespace vg {
 
@@ -29,9 +30,9 @@ class MConstants : public Component {
   static inline bool isPassengerMissed = false;
   // A lap race ended in a place behind the first: the results name that, not a crash.
   static inline bool isRaceLost = false;
-  static inline std::string Env_1 = "Car_Stunt_Levels";
-  static inline std::string Env_2 = "Car_Stunt_Levels";
-  static inline std::string Env_3 = "Car_Stunt_Levels";
+  static inline std::string Env_1 = kLevelSceneName;
+  static inline std::string Env_2 = kLevelSceneName;
+  static inline std::string Env_3 = kLevelSceneName;
   // The game's store page; a setting from the content, applied once at start-up.
   static inline std::string RATE_US = kDefaultStorePage;
 

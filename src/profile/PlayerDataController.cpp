@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "profile/CarUpgrade.h"
 #include "profile/PlayerData.h"
 #include "profile/ProfileCodec.h"
 
@@ -52,9 +53,11 @@ void PlayerDataController::LoadSaveDeafultData() {
       engine().log().Error("PlayerData lists a missing car; it is left out of the new profile");
       continue;
     }
-    playerData.CarsList.push_back(PlayerCar{car->ID, car->UnlockPrice, car->UpgradePrice, car->UpgradeLevel,
-                                            car->Speed, car->Acceleration, car->Control, car->N2O, car->isLocked,
-                                            car->isFullyUpgraded});
+    PlayerCar entry{car->ID, car->UnlockPrice, car->UpgradePrice, car->UpgradeLevel};
+    SetStats(entry, StatsOf(*car));
+    entry.isLocked = car->isLocked;
+    entry.isFullyUpgraded = car->isFullyUpgraded;
+    playerData.CarsList.push_back(entry);
   }
   playerData.envioronmentList = {};
   for (const Ref<PlayerEnvironmentDefaultData>& environment : defaults->envioronmentList) {

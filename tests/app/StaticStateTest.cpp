@@ -1,9 +1,12 @@
 // The static-state registry: one call sets every class's statics back to their
-// process-start values, whichever of them a test (or a run) changed.
+// process-start values, whichever of them a test (or a run) changed. (That every class
+// with statics registers at all is checked over the headers by cmake/check_statics.cmake.)
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "level/HudMenuManager.h"
+#include "level/ReadyToGO.h"
 #include "menus/MainMenuManager.h"
 #include "menus/OutOfCashMenu.h"
 #include "menus/VehicleMenuManager.h"
@@ -27,6 +30,8 @@ TEST(StaticStateTest, OneCallResetsTheStaticsOfEveryClass) {
                    MConstants::RATE_US == MConstants::kDefaultStorePage; }},
       {"MainMenuManager", [] { MainMenuManager::isGoToGrage = MainMenuManager::isRankUp = true; },
        [] { return !MainMenuManager::isGoToGrage && !MainMenuManager::isRankUp; }},
+      {"ReadyToGO", [] { ReadyToGO::count = 5; }, [] { return ReadyToGO::count == 0; }},
+      {"HudMenuManager", [] { HudMenuManager::sensitivity = 0.8f; }, [] { return HudMenuManager::sensitivity == 0.0f; }},
       {"OutOfCashMenu", [] { OutOfCashMenu::isCarBuy = true; }, [] { return !OutOfCashMenu::isCarBuy; }},
       {"VehicleMenuManager", [] { VehicleMenuManager::MAX_SPEED = 1; },
        [] { return VehicleMenuManager::MAX_SPEED == 220.0f; }},

@@ -22,6 +22,7 @@
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/MobileControls.h"
+#include "support/AuthoredContent.h"
 #include "support/GameHarness.h"
 
 namespace vg::test {
@@ -343,6 +344,27 @@ TEST(LevelSceneTest, ClockTextAndStars) {
     level.time = s.limit;
     timer.time = s.time;
     EXPECT_EQ(timer.getStars(), s.stars) << s.limit << " " << s.time;
+  }
+}
+
+TEST(LevelSceneTest, WaterLiesOnTheLayerTheContentNamesWater) {
+  const struct {
+    const char* names;
+    int layer;
+  } cases[] = {
+      {R"([{"layer": 0, "name": "Default"}, {"layer": 7, "name": "Water"}])", 7},
+      {R"([{"layer": 0, "name": "Default"}])", 0},  // no water layer: the default one
+  };
+  for (const auto& c : cases) {
+    GameHarness game(Play(1, 1), false);
+    nlohmann::json content = AuthoredContentJson();
+    content["layers"]["names"] = nlohmann::json::parse(c.names);
+    game.UseContent(content);
+    game.Start();
+    game.host().Frames(3);
+    GameObject* water = game.engine().FindIncludingInactive("Water1");
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->layer, c.layer) << c.names;
   }
 }
 

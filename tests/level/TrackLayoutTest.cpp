@@ -7,7 +7,9 @@
 #include <string>
 
 #include "content/ContentLoader.h"
+#include "content/TrackPath.h"
 #include "level/TrackLayoutBuilder.h"
+#include "support/AuthoredContent.h"
 
 namespace vg::test {
 namespace {
@@ -151,6 +153,21 @@ TEST(TrackLayoutTest, EveryAuthoredTrackHasADeckUnderItsWholeWidth) {
     EXPECT_TRUE(t.checkpoints.front().isStartPoint);
     EXPECT_TRUE(t.checkpoints.back().isFinishPoint);
     EXPECT_GT(t.checkpoints.front().distance, kStartAlong + 5);
+  }
+}
+
+TEST(TrackLayoutTest, TheValidatorsTraceRunsAlongTheLaidOutCentreline) {
+  // The content's shape checks trace the track themselves; they must see the track the car drives.
+  for (const EnvironmentDefinition& env : AuthoredContent().environments) {
+    std::vector<const TrackContent*> tracks = {&env.freeDrive.track};
+    for (const LevelDefinition& l : env.levels) tracks.push_back(&l.track);
+    for (const TrackContent* track : tracks) {
+      const TrackLayout t = BuildTrackLayout(*track);
+      for (const TrackPathPoint& p : TraceTrack(*track, 3)) {
+        const TrackSample s = t.At(p.distance);
+        ASSERT_NEAR(Vector3::Distance(s.position, {p.x, p.y, p.z}), 0, 0.05f) << env.environment << " " << p.distance;
+      }
+    }
   }
 }
 

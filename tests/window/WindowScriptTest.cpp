@@ -1,7 +1,8 @@
 // Scripts in the window: level 1 driven by a script, drawn every frame on the virtual clock,
 // with screenshots at three moments (standing at the start, driving, braking hard) in which
 // the car's wheels are drawn as their own meshes; and through the binary, --window --script
-// writes each screenshot the script asks for. The driving controls show symbols. Skipped when no display is set.
+// writes each screenshot the script asks for. The driving controls show symbols, and a
+// braking car leaves marks and smoke. Skipped when no display is set.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -119,6 +120,36 @@ TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAtThreeMomentsAndTheControlsA
   EXPECT_GT(gas[1], gas[0] + 40) << "the gas pedal is green";
   EXPECT_GT(brake[0], brake[1] + 40) << "the brake pedal is red";
 
+  game.host().SetFrameObserver({});
+  EXPECT_EQ(window->glErrorCount(), 0) << "first GL error " << window->firstGlError();
+}
+
+// A hard handbrake turn and a brake in the vehicle lab: the marks behind the car are drawn
+// (the frame changes without the meshes) and the sliding tyres smoke.
+TEST(WindowScriptTest, BrakingCarLeavesVisibleMarksAndSmoke) {
+  if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
+  HostOptions options;
+  options.scene = "vehicle-lab";
+  GameHarness game(options);
+  WindowSettings settings;
+  settings.vsync = false;
+  settings.materials = MaterialTable(LoadContent(DefaultContentJson()).content->materials);
+  std::string whyNot;
+  std::unique_ptr<WindowHost> window = WindowHost::Open(game.engine(), settings, whyNot);
+  ASSERT_TRUE(window) << whyNot;
+  std::ostringstream out, err;
+  ScriptRunner runner(game.host(), out, err);
+  ShowScriptInWindow(*window, game.host(), runner);
+  for (const char* line : {"wait 1", "hold throttle 1", "wait 4", "hold handbrake 1", "hold steer 1", "wait 0.8",
+                           "release all", "hold brake 1", "wait 0.5"})
+    ASSERT_EQ(runner.Execute(line), CommandOutcome::Ok) << line << "\n" << err.str();
+  if (const char* keep = std::getenv("VG_TEST_SCREENSHOTS")) window->Screenshot(std::string(keep) + "/marks.png");
+  EXPECT_GT(window->scene().particleCount(), 10u) << "the sliding tyres do not smoke";
+  const std::vector<std::uint8_t> with = window->ReadPixels();
+  window->scene().drawMeshes = false;
+  const std::vector<std::uint8_t> without = window->ReadPixels();
+  window->scene().drawMeshes = true;
+  EXPECT_GT(Differs(with, without), 0.005) << "no marks to be seen behind the car";
   game.host().SetFrameObserver({});
   EXPECT_EQ(window->glErrorCount(), 0) << "first GL error " << window->firstGlError();
 }

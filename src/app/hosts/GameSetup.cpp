@@ -11,9 +11,7 @@
 #include "app/labs/VehicleLabScene.h"
 #include "app/report/GameState.h"
 #include "content/ContentLoader.h"
-#include "level/HudMenuManager.h"
 #include "level/Level.h"
-#include "menus/SenstivityController.h"
 #include "platform/analytics/FileAnalyticsService.h"
 #include "platform/analytics/RecordingAnalyticsService.h"
 #include "platform/engine/Log.h"
@@ -91,7 +89,6 @@ GameSetupResult InstallGame(Engine& engine, GameHost& host, const HostOptions& o
   result.materials = content->materials;
   RegisterUIScene(engine, content);
   RegisterLevelScene(engine, content);
-  SenstivityController::copyTo = [](float v) { HudMenuManager::sensitivity = v; };
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   engine.RegisterScene(kPhysicsLabSceneName, BuildPhysicsLab);
   RegisterTrackPreviewScene(engine, content);

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/Vehicles.h"
+#include "profile/CarUpgrade.h"
 #include "world/skidmarks/SkidmarkFitting.h"
 
 namespace vg {
@@ -72,9 +73,7 @@ std::string VehicleLab::Spawn(int number, int upgradeSteps) {
   if (upgradeSteps < 0 || upgradeSteps > 5) return "upgrades go from 0 to 5";
   if (GameObject* old = engine().FindWithTag("Player")) engine().DestroyImmediate(*old);
   const CarContent& c = content->profile.CarsList[static_cast<std::size_t>(number - 1)];
-  CarStats s{c.Speed, c.Acceleration, c.Control, c.N2O};
-  for (int i = 0; i < upgradeSteps; ++i)
-    for (float* v : {&s.Speed, &s.Acceleration, &s.Control, &s.N2O}) *v = *v + (*v * 10) / 100;
+  const CarStats s = Upgraded(StatsOf(c), upgradeSteps);
   CarController& car = SpawnVehicle(engine(), content->vehicles[static_cast<std::size_t>(number - 1)], s, kStart,
                                     Quaternion::identity());
   if (Minimap* map = engine().FindObjectOfType<Minimap>()) map->SetTarget(&car.gameObject());

@@ -7,6 +7,7 @@
 #include "app/report/MissionState.h"
 #include "app/report/OpponentsState.h"
 #include "app/report/PhysicsState.h"
+#include "app/report/RunFlagsState.h"
 #include "app/report/SkidmarkState.h"
 #include "app/report/VehicleState.h"
 #include "menus/MainMenuManager.h"
@@ -81,17 +82,6 @@ nlohmann::json ProfileState() {
           {"isNotFirstTime", p.isNotFirstTime},
           {"SensivityValue", p.SensivityValue},
           {"isHighQuality", p.isHighQuality}};
-}
-
-nlohmann::json RunFlagsState() {
-  return {{"CurrentLevelNumber", MConstants::CurrentLevelNumber},
-          {"CurrentGameMode", MConstants::CurrentGameMode == MConstants::GAME_MODES::FREE ? "FREE" : "LEVEL"},
-          {"isGameOver", MConstants::isGameOver},
-          {"isPlayerWin", MConstants::isPlayerWin},
-          {"isTimeOver", MConstants::isTimeOver},
-          {"isGameStarted", MConstants::isGameStarted},
-          {"isPassengerPicked", MConstants::isPassengerPicked},
-          {"isPassengerMissed", MConstants::isPassengerMissed}};
 }
 
 nlohmann::json StaticsState() {

@@ -19,9 +19,6 @@ void AddGameStateProviders(GameHost& host, Engine& engine, std::shared_ptr<const
 
 nlohmann::json MenuState();
 nlohmann::json ProfileState();
-// The shared flags that carry a run's choices and outcome (a part of both the statics and the
-// level sections).
-nlohmann::json RunFlagsState();
 nlohmann::json StaticsState();
 nlohmann::json AnalyticsState(const RecordingAnalyticsService& analytics, std::size_t last);
 

@@ -1,7 +1,7 @@
 // Level section of the state report.
 #include "app/report/LevelState.h"
 
-#include "app/report/GameState.h"
+#include "app/report/RunFlagsState.h"
 #include "level/AutoDrive.h"
 #include "level/CheckPointController.h"
 #include "level/FallCatcher.h"

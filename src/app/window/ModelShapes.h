@@ -14,6 +14,10 @@ namespace ModelShapes {
 void UnitCube(MeshData& out);
 void Wheel(const MaterialTable& materials, MeshData& out);
 void ShadowDisc(const MaterialTable& materials, MeshData& out);
+// A white disc of unit diameter, opaque at the centre and clear at the rim: one particle.
+void SoftDot(MeshData& out);
+// Where a body's brake lights sit (left, right), in the body collider's space, and their size.
+void BrakeLights(const VehicleTemplate& car, Vector3 (&at)[2], Vector3& size);
 // In the body collider's space (centred on its box); a car with a cargo bed gets a short
 // cab at the front, the bed itself being drawn from its walls.
 void CarBody(const VehicleTemplate& car, const MaterialTable& materials, MeshData& out);

@@ -19,11 +19,13 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelHit.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Minimap.h"
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckTrailer.h"
+#include "world/props/ExplosionController.h"
 
 namespace vg {
 namespace {
@@ -71,7 +73,7 @@ void main() {
   }
   float diffuse = max(dot(n, -lightDirection), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = base * (0.28 + 0.22 * sky + 0.65 * diffuse);
+  vec3 lit = pattern == 2 ? base : base * (0.28 + 0.22 * sky + 0.65 * diffuse);
   float fog = clamp(length(vWorld - eye) / fogDistance, 0.0, 1.0);
   fragColor = vec4(mix(lit, fogColor, fog * fog), vColor.a);
 }
@@ -110,7 +112,11 @@ std::string SceneRenderer::Init() {
   upload(kGround, [](const MaterialTable&, MeshData& out) { ModelShapes::UnitCube(out); });
   upload(kWheel, ModelShapes::Wheel);
   upload(kShadow, ModelShapes::ShadowDisc);
-  models_[kGround].pattern = true;
+  upload(kGlow, [](const MaterialTable&, MeshData& out) { ModelShapes::UnitCube(out); });
+  upload(kParticle, [](const MaterialTable&, MeshData& out) { ModelShapes::SoftDot(out); });
+  models_[kGround].pattern = 1;
+  models_[kGlow].pattern = models_[kParticle].pattern = 2;
+  explosions_.reserve(16);
   for (Model& m : models_) m.opaque.reserve(256);
   mapDecks_.reserve(256);
   mapCars_.reserve(16);
@@ -256,6 +262,39 @@ void SceneRenderer::AddMesh(const DynamicMesh& mesh, const Offset* offset) {
   meshDraws_.push_back({&u, Place(mesh.gameObject(), Vector3::zero(), Vector3::one(), color, offset)});
 }
 
+void SceneRenderer::AddCarEffects(const CarController& car, const Offset* offset) {
+  const GameObject& root = car.gameObject();
+  const GameObject* body = nullptr;
+  for (const GameObject* child : root.children())
+    if (child->name == "Body") body = child;
+  if (!body) return;
+  // Brake lights glow while braking.
+  Vector3 lights[2], size;
+  ModelShapes::BrakeLights(car.carTemplate, lights, size);
+  if (car.brakeInput > 0)
+    for (const Vector3& at : lights)
+      Add(kGlow, Place(*body, at - Vector3{0, 0, 0.02f}, size, materials_.Find("brake_light").WithAlpha(255), offset));
+  // The nitro's flame from under the rear while boosting.
+  if (car.boostInput > 1 && ticks_ > 0) {
+    Vector3 at = body->TransformPoint({0, lights[0].y - 0.15f, lights[0].z - 0.2f});
+    Vector3 back = -root.forward();
+    if (offset) {
+      at = offset->Apply(at);
+      back = offset->rotation * back;
+    }
+    particles_.Emit(Particles::Kind::Flame, at, back * 6, 2 * ticks_, materials_.Find("fire"));
+  }
+}
+
+void SceneRenderer::WatchExplosions(const GameObject& o) {
+  // An explosion releases its effect object and shows it: the burst goes off where it appears.
+  if (const ExplosionController* e = Live<ExplosionController>(o); e && e->particle) {
+    const bool known = std::any_of(explosions_.begin(), explosions_.end(),
+                                   [&](const Explosion& x) { return x.particle.get() == e->particle.get(); });
+    if (!known && explosions_.size() < explosions_.capacity()) explosions_.push_back({e->particle, false});
+  }
+}
+
 const SceneRenderer::Offset* SceneRenderer::OffsetFor(const GameObject& o, Offset& storage) const {
   return history_ && history_->OffsetOf(o, alpha_, storage) ? &storage : nullptr;
 }
@@ -273,7 +312,9 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset, const Car
     const Vector3 p = offset ? offset->Apply(o.position()) : o.position();
     const Vector3 f = offset ? offset->rotation * o.forward() : o.forward();
     mapCars_.push_back({p.x, p.z, std::atan2(f.x, f.z), CarColor(*c), player});
+    AddCarEffects(*c, offset);
   }
+  WatchExplosions(o);
   if (Live<MobileControls>(o)) controlsShown_ = true;
   if (const Minimap* map = Live<Minimap>(o); map && map->target) minimapShown_ = true;
   const Renderer* renderer = Live<Renderer>(o);
@@ -307,6 +348,11 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset, const Car
       }
       const float d = 2 * wheel->radius;
       models_[kWheel].opaque.push_back(InstanceOf(p, q, {0.65f * wheel->radius, d, d}, Color{}));
+      // A sliding tyre smokes (the slips at which it leaves a skid mark).
+      if (WheelHit hit; ticks_ > 0 && wheel->GetGroundHit(hit) &&
+                        (std::fabs(hit.forwardSlip) > 0.5f || std::fabs(hit.sidewaysSlip) > 0.25f))
+        particles_.Emit(Particles::Kind::Smoke, hit.point + hit.normal * 0.2f, Vector3::zero(), ticks_,
+                        materials_.Find("smoke"));
       drawn = true;
       continue;
     }
@@ -323,6 +369,12 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset, const Car
       } else if (auto* sphere = dynamic_cast<const SphereCollider*>(col)) {
         const float d = 2 * sphere->radius;
         AddBox(o, sphere->center, {d, d, d * 0.25f}, color, offset);
+        // A coin sparkles now and then, each at its own moments.
+        const Vector3 at = o.TransformPoint(sphere->center);
+        const auto phase = static_cast<std::int64_t>(std::floor(at.x) * 7 + std::floor(at.z) * 13);
+        if (renderer->material == "coin" && ticks_ > 0 && (static_cast<std::int64_t>(lastTime_ * 40) + phase) % 23 == 0)
+          particles_.Emit(Particles::Kind::Sparkle, at + Vector3{0, sphere->radius, 0}, Vector3::zero(), 1,
+                          materials_.Find("spark"));
         drawn = true;
       }
       continue;
@@ -372,6 +424,17 @@ bool SceneRenderer::Prepare(Engine& engine, const std::vector<GameObject*>& root
   meshDraws_.clear();
   mapDecks_.clear();
   mapCars_.clear();
+  // Effects run on game time: none while paused, all gone with a new scene.
+  if (scene_ != engine.activeSceneName()) {
+    scene_ = engine.activeSceneName();
+    particles_.Clear();
+    explosions_.clear();
+    lastTime_ = engine.time().time;
+  }
+  const double now = engine.time().time;
+  ticks_ = std::clamp(static_cast<int>(std::floor(now * 40) - std::floor(lastTime_ * 40)), 0, 4);
+  particles_.Step(static_cast<float>(now - lastTime_));
+  lastTime_ = now;
   playerCar_ = nullptr;
   controlsShown_ = minimapShown_ = false;
   ++frame_;
@@ -381,6 +444,14 @@ bool SceneRenderer::Prepare(Engine& engine, const std::vector<GameObject*>& root
   alpha_ = engine.time().interpolationFactor;
   if (sky_ != engine.skybox) sky_ = engine.skybox;
   for (const GameObject* root : roots) Collect(*root, nullptr, nullptr);
+  for (Explosion& x : explosions_)
+    if (!x.burst && x.particle && x.particle->activeInHierarchy()) {
+      x.burst = true;
+      const Vector3 at = x.particle->position();
+      particles_.Emit(Particles::Kind::Burst, at, Vector3::zero(), 90, materials_.Find("fire"));
+      particles_.Emit(Particles::Kind::Smoke, at, Vector3{0, 2, 0}, 40, materials_.Find("smoke").Shade(0.5f));
+    }
+  if (camera_) particles_.Instances(camera_->gameObject().rotation(), models_[kParticle].seeThrough);
   // Meshes whose component is gone give their buffers back.
   if (meshes_.size() > meshDraws_.size())
     std::erase_if(meshes_, [this](const auto& entry) { return entry.second.seenFrame != frame_; });
@@ -425,10 +496,11 @@ void SceneRenderer::DrawModels(bool seeThrough) {
   for (Model& m : models_) {
     const std::size_t count = seeThrough ? m.seeThrough.size() : m.opaque.size();
     if (count == 0 || (&m == &models_[kWheel] && !drawWheels)) continue;
-    glUniform1i(pattern, m.pattern ? 1 : 0);
+    glUniform1i(pattern, m.pattern);
     m.mesh.Draw(instanceVbo_, seeThrough ? m.seeThroughFirst : m.opaqueFirst, count);
   }
   glUniform1i(pattern, 0);
+  if (!drawMeshes) return;
   for (const MeshDraw& d : meshDraws_) {
     if ((d.uploaded->seeThrough || d.instance.color.a < 255) != seeThrough) continue;
     if (seeThrough) {

@@ -22,6 +22,8 @@
 #include "app/window/GpuMesh.h"
 #include "app/window/MaterialTable.h"
 #include "app/window/MeshData.h"
+#include "app/window/Particles.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
 
@@ -64,22 +66,25 @@ class SceneRenderer {
   bool drivingControlsShown() const { return controlsShown_; }
   bool minimapShown() const { return minimapShown_; }
 
-  // Visual checks compare a frame with and without the wheels.
+  // Visual checks compare a frame with and without the wheels, or the DynamicMeshes.
   bool drawWheels = true;
+  bool drawMeshes = true;
 
   // What the last Prepare gathered: model instances, and DynamicMesh uploads so far.
   std::size_t lastInstanceCount() const { return instanceCount_; }
   std::size_t wheelCount() const { return models_[kWheel].opaque.size(); }
+  std::size_t particleCount() const { return particles_.live(); }
   std::size_t meshUploads() const { return meshUploads_; }
 
  private:
   using Offset = BodyPoseHistory::Offset;
   // The fixed models; car bodies follow, one per template shape.
-  enum : std::size_t { kCube, kGround, kWheel, kShadow, kFixedModels };
+  // Glows and particles are not lit.
+  enum : std::size_t { kCube, kGround, kWheel, kShadow, kGlow, kParticle, kFixedModels };
   struct Model {
     GpuMesh mesh;
     int car = 0;           // the template's car number, for a body
-    bool pattern = false;  // the ground's tiles
+    int pattern = 0;  // 1: the ground's tiles; 2: unlit
     std::vector<MeshInstance> opaque, seeThrough;
     std::size_t opaqueFirst = 0, seeThroughFirst = 0;
   };
@@ -105,6 +110,8 @@ class SceneRenderer {
   void AddCar(const CarController& car, const GameObject& body, Vector3 center, const Offset* offset);
   void AddShadow(const CarController& car, const Offset* offset);
   void AddMesh(const DynamicMesh& mesh, const Offset* offset);
+  void AddCarEffects(const CarController& car, const Offset* offset);
+  void WatchExplosions(const GameObject& o);
   std::size_t BodyModel(const CarController& car);
   Color CarColor(const CarController& car) const;
   const Offset* OffsetFor(const GameObject& o, Offset& storage) const;
@@ -127,6 +134,15 @@ class SceneRenderer {
   const BodyPoseHistory* history_ = nullptr;
   float alpha_ = 1;
   std::string sky_;
+  Particles particles_;
+  double lastTime_ = 0;
+  int ticks_ = 0;  // emission ticks (a fortieth of a second of game time each) this frame
+  std::string scene_;
+  struct Explosion {
+    Ref<GameObject> particle;
+    bool burst = false;
+  };
+  std::vector<Explosion> explosions_;
   std::vector<MapDeck> mapDecks_;
   std::vector<MapCar> mapCars_;
   const CarController* playerCar_ = nullptr;

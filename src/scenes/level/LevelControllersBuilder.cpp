@@ -15,6 +15,7 @@
 #include "platform/engine/AudioSource.h"
 #include "level/LevelsManager.h"
 #include "platform/engine/Renderer.h"
+#include "profile/CarUpgrade.h"
 #include "profile/MConstants.h"
 #include "scenes/level/MissionSceneParts.h"
 #include "scenes/level/RaceBuilder.h"
@@ -40,7 +41,7 @@ void BuildLevelControllers(Engine& e, const GameContent& content, const Environm
   LevelVehicleSpawner& spawner = controllers.AddComponent<LevelVehicleSpawner>();
   spawner.selectableVehicles = content.vehicles;
   for (const CarContent& car : content.profile.CarsList)
-    spawner.authoredStats.push_back({car.Speed, car.Acceleration, car.Control, car.N2O});
+    spawner.authoredStats.push_back(StatsOf(car));
   spawner.PauseMenu = view.pause;
   spawner.minimap = view.minimap;
   AddSkidmarkManager(e);

@@ -1,6 +1,7 @@
 // The level scene's world from the laid-out tracks.
 #include "scenes/level/LevelTrackBuilder.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,12 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "profile/MConstants.h"
+#include "profile/SceneNames.h"
 #include "scenes/level/MissionSceneParts.h"
 
 namespace vg {
 namespace {
 
-constexpr int kWaterLayer = 4;
 constexpr float kCoinRadius = 1.5f;  // generous: a coin is collected by driving near its centre
 
 GameObject& Place(Engine& e, std::string name, GameObject* parent, Vector3 position, Quaternion rotation) {
@@ -125,12 +126,14 @@ LevelWorld BuildLevelWorld(Engine& e, const EnvironmentDefinition& tracks, const
   GameObject& ground = Place(e, "Ground", nullptr, {0, tracks.groundHeight - 0.5f, 0}, Quaternion::identity());
   ground.tag = "Land";
   ground.AddComponent<BoxCollider>().size = {tracks.groundSize[0], 1, tracks.groundSize[1]};
+  // Content without a "Water" layer keeps its water on the default layer.
+  const int waterLayer = std::max(e.layers().NameToLayer(kWaterLayerName), 0);
   for (std::size_t i = 0; i < tracks.water.size(); ++i) {
     const WaterContent& w = tracks.water[i];
     TrackBox box{{w.center[0], w.center[1], w.center[2]}, Quaternion::identity(), {w.size[0], w.size[1], w.size[2]}};
     GameObject& water = Box(e, "Water" + std::to_string(i + 1), nullptr, box, true).gameObject();
     water.tag = "Water";
-    water.layer = kWaterLayer;
+    water.layer = waterLayer;
   }
   GameObject& freeMode = e.CreateObject("FreeMode");
   BuildTrackPieces(e, freeMode, *laid.freeDrive);

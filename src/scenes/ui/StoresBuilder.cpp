@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "profile/CarUpgrade.h"
 #include "profile/DataContainerCar.h"
 #include "profile/PlayerData.h"
 #include "profile/BestRunsStore.h"
@@ -26,10 +27,7 @@ GameObject& BuildProfileDefaults(Engine& engine, GameObject& stores, const Profi
     car.UnlockPrice = c.UnlockPrice;
     car.UpgradePrice = c.UpgradePrice;
     car.UpgradeLevel = c.UpgradeLevel;
-    car.Speed = c.Speed;
-    car.Acceleration = c.Acceleration;
-    car.Control = c.Control;
-    car.N2O = c.N2O;
+    SetStats(car, StatsOf(c));
     car.isLocked = c.isLocked;
     car.isFullyUpgraded = c.isFullyUpgraded;
     data.CarsList.push_back(car);

@@ -6,10 +6,9 @@
 
 #include "content/GameContent.h"
 #include "platform/engine/Engine.h"
+#include "profile/SceneNames.h"
 
 namespace vg {
-
-inline constexpr const char* kUISceneName = "UIScene";
 
 void BuildUIScene(Engine& engine, const GameContent& content);
 

@@ -15,6 +15,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/TruckTrailer.h"
 #include "platform/vehicle/Vehicles.h"
+#include "profile/CarUpgrade.h"
 
 namespace vg::test {
 
@@ -24,11 +25,7 @@ inline const GameContent& Content() {
 }
 
 inline CarStats Authored(int car, int upgrades = 0) {
-  const CarContent& c = Content().profile.CarsList[static_cast<std::size_t>(car - 1)];
-  CarStats s{c.Speed, c.Acceleration, c.Control, c.N2O};
-  for (int i = 0; i < upgrades; ++i)
-    for (float* v : {&s.Speed, &s.Acceleration, &s.Control, &s.N2O}) *v = *v + (*v * 10) / 100;
-  return s;
+  return Upgraded(StatsOf(Content().profile.CarsList[static_cast<std::size_t>(car - 1)]), upgrades);
 }
 
 inline float Yaw(const GameObject& o) {

@@ -8,6 +8,7 @@
 #include "content/ContentLoader.h"
 #include "platform/vehicle/CarDrive.h"
 #include "platform/vehicle/CarTuning.h"
+#include "profile/CarUpgrade.h"
 
 namespace vg::test {
 namespace {
@@ -15,14 +16,6 @@ namespace {
 const GameContent& Content() {
   static const GameContent content = *LoadContent(DefaultContentJson()).content;
   return content;
-}
-
-CarStats StatsOf(const CarContent& c) { return {c.Speed, c.Acceleration, c.Control, c.N2O}; }
-
-// One garage upgrade: each stat grows by a tenth of itself, in single precision.
-CarStats Upgraded(CarStats s) {
-  for (float* v : {&s.Speed, &s.Acceleration, &s.Control, &s.N2O}) *v = *v + (*v * 10) / 100;
-  return s;
 }
 
 TEST(VehicleTuningTest, EveryUpgradeStepOfEveryCarRaisesWhatItsStatStandsFor) {
