@@ -22,6 +22,9 @@ inline constexpr float kStartHeight = 0.6f;
 inline constexpr float kMinCoinSpacing = 3.0f;
 inline constexpr std::size_t kMaxCoinsPerTrack = 500;
 inline constexpr std::size_t kMaxHurdlesPerTrack = 100;
+// Metres from the start to the finish: the ground is a few kilometres across, and the layout
+// and its checks grow with the length.
+inline constexpr float kMaxTrackLength = 20000.0f;
 
 enum class SegmentKind { Straight, Curve, Ramp, Gap, Pad };
 

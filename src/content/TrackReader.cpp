@@ -172,6 +172,9 @@ TrackContent ReadTrack(const ContentNode& n) {
     if (s.coins) coins += static_cast<std::size_t>(SegmentLength(s) / s.coins->every) + 1;
     hurdles += s.hurdles.size();
   }
+  if (const float length = TrackLength(t); length > kMaxTrackLength)
+    n["segments"].Fail("expected a track of at most " + Fixed1(kMaxTrackLength / 1000) + " km, found " +
+                       Fixed1(length / 1000) + " km");
   if (coins > kMaxCoinsPerTrack)
     n["segments"].Fail("expected at most " + std::to_string(kMaxCoinsPerTrack) + " coins on a track, found about " +
                        std::to_string(coins));

@@ -86,7 +86,8 @@ void CheckFinish(const ContentNode& track, const TrackContent& t, const std::vec
 }  // namespace
 
 void CheckTrackShape(const ContentNode& track, const TrackContent& t, bool level) {
-  if (t.segments.empty()) return;
+  // A track too long is refused as such; tracing it would only cost time.
+  if (t.segments.empty() || TrackLength(t) > kMaxTrackLength) return;
   const std::vector<TrackPathPoint> path = TraceTrack(t, kStep);
   if (level && !t.loop) CheckFinish(track, t, path);  // a loop's finish is its start
   CheckOverlap(track, t, path);

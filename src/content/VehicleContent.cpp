@@ -155,6 +155,12 @@ void ReadVehicles(const ContentNode& node, std::vector<VehicleTemplate>& out) {
     ReadWheels(v["wheels"], massRead ? t.body.mass : 0.0f, t.wheels);
     ReadDrive(v["drive"], t.drive);
     ReadBoost(v["boost"], t.boost);
+    if (const ContentNode h = v.Optional("handling"); h.exists()) {
+      // Each multiplier may be left out (1).
+      if (const ContentNode g = h.Optional("grip"); g.exists()) t.handling.grip = g.Float(0.2f, 3.0f);
+      if (const ContentNode r = h.Optional("rollStiffness"); r.exists()) t.handling.rollStiffness = r.Float(0.0f, 5.0f);
+      if (const ContentNode s = h.Optional("steerHelp"); s.exists()) t.handling.steerHelp = s.Float(0.0f, 5.0f);
+    }
     if (const ContentNode tr = v.Optional("trailer"); tr.exists()) {
       VehicleTemplate::Trailer trailer;
       trailer.size = Vec3(tr["size"], 0.3f, 30.0f);

@@ -90,7 +90,7 @@ TEST(HostileContentTest, EachCaseIsRefusedByPathOrPlaysSoundlyInBoundedTimeAndMe
       {"loops that put the finish beside the start (37.8 km won in 9 s)",
        [start](json& d) {
          json s = {start};
-         for (int i = 0; i < 20; ++i) s.push_back({{"curve", 360}, {"radius", 300}});
+         for (int i = 0; i < 5; ++i) s.push_back({{"curve", 360}, {"radius", 300}});
          s.push_back({{"straight", 20}});
          Segments1(d) = s;
        },

@@ -19,9 +19,10 @@ TEST(MaterialContentTest, BuiltInContentColoursEveryMaterialInUse) {
   const ContentResult r = LoadContent(DefaultContentJson());
   ASSERT_TRUE(r.content) << Joined(r.errors);
   const auto& m = r.content->materials;
-  for (const char* name : {"ground", "deck", "rail", "wall", "hurdle", "water", "checkpoint", "start_gate", "finish",
-                           "coin", "crate", "guide_arrow", "confetti", "lane_mark", "tyre", "rim", "glass",
-                           "brake_light", "shadow", "skidmark", "smoke"})
+  for (const char* name : {"ground", "deck", "rail", "wall", "hurdle", "water", "checkpoint", "checkpoint_green",
+                           "start_gate", "finish", "coin", "crate", "guide_arrow", "confetti", "lane_mark", "tyre",
+                           "rim", "glass", "brake_light", "shadow", "skidmark", "smoke", "car_ai", "wheel",
+                           "explosion", "Car1"})
     EXPECT_TRUE(std::any_of(m.begin(), m.end(), [&](const MaterialContent& c) { return c.name == name; })) << name;
   const auto water = std::find_if(m.begin(), m.end(), [](const MaterialContent& c) { return c.name == "water"; });
   ASSERT_NE(water, m.end());

@@ -131,6 +131,10 @@ TEST(TrackContentTest, TracksThatCannotBeDrivenOrCostTooMuchAreRefusedWithTheRea
        "segments[1].coins.every: expected a spacing of at least 3 m (a coin is picked up 1.5 m around it), found 1e-06"},
       {"a coin every 3 m for 2 km", {start, {{"straight", 2000}, {"coins", {{"every", 3}}}}},
        "segments: expected at most 500 coins on a track, found about 667"},
+      {"a track far longer than the ground is wide", {start, {{"straight", 2000}}, {{"straight", 2000}},
+        {{"straight", 2000}}, {{"straight", 2000}}, {{"straight", 2000}}, {{"straight", 2000}}, {{"straight", 2000}},
+        {{"straight", 2000}}, {{"straight", 2000}}, {{"straight", 2000}}, {{"straight", 2000}}},
+       "segments: expected a track of at most 20.0 km, found 22.1 km"},
       {"hurdles by the hundred", {start, {{"straight", 100}, {"hurdles", hurdles(60)}}, {{"straight", 100}, {"hurdles", hurdles(60)}}},
        "segments: expected at most 100 hurdles on a track, found 120"},
   };

@@ -73,7 +73,7 @@ TEST(SkidmarkEmitter, AStartSlipValueOfItsOwnSetsTheSidewaysThreshold) {
   EXPECT_EQ(ring.numMarks(), 1);
 }
 
-// A car body with one wheel object carrying both emitters' kinds on separate wheels.
+// A car body with both emitters' kinds, each on a wheel of its own (the AI car switched off).
 struct EmitterScene {
   EmitterScene() {
     car = &engine.CreateObject("Car");
@@ -85,13 +85,16 @@ struct EmitterScene {
     GameObject& right = engine.CreateObject("WheelR", car);
     right.AddComponent<WheelCollider>();
     ai = &right.AddComponent<VelkWheelCollider>();
-    ai->carController = body;
+    aiCar = &car->AddComponent<VelkSmartAICar>();
+    aiCar->setEnabled(false);
+    ai->carController = aiCar;
   }
   Engine engine;
   GameObject* car = nullptr;
   Rigidbody* body = nullptr;
   VelkWheelSkidmarks* player = nullptr;
   VelkWheelCollider* ai = nullptr;
+  VelkSmartAICar* aiCar = nullptr;
 };
 
 TEST(SkidmarkEmitter, WithoutAManagerEachEmitterSaysSoOnceAndStaysIdle) {

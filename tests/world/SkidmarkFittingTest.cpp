@@ -1,13 +1,16 @@
-// Fitting skid marks to a spawned car: every wheel gets one emitter reading the body its
-// wheel hangs on (a trailer's own), and fitting twice adds none.
+// Fitting skid marks to cars: every wheel of the player's car gets one emitter reading the
+// body its wheel hangs on (a trailer's own), an AI car's wheels read the AI car's body, and
+// fitting twice adds none.
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/TruckTrailer.h"
 #include "platform/vehicle/Vehicles.h"
 #include "support/AuthoredContent.h"
+#include "world/ai/SmartAICarBuilder.h"
 #include "world/skidmarks/SkidmarkFitting.h"
 #include "world/skidmarks/VelkSkidmarks.h"
+#include "world/skidmarks/VelkWheelCollider.h"
 #include "world/skidmarks/VelkWheelSkidmarks.h"
 
 namespace vg {
@@ -40,6 +43,26 @@ TEST(SkidmarkFitting, EveryWheelOfTheTruckAndItsTrailerGetsOneEmitterOnItsOwnBod
   engine.RunFrame(0.02);
   for (const WheelCollider* w : wheels)
     EXPECT_EQ(w->gameObject().GetComponent<VelkWheelSkidmarks>()->skidmarks.get(), &manager);
+}
+
+TEST(SkidmarkFitting, AnAICarsWheelsReadTheAICarsBody) {
+  const GameContent& content = test::AuthoredContent();
+  Engine engine;
+  AddSkidmarkManager(engine);
+  VelkSmartAICar& car = BuildSmartAICar(engine, "AICar1", content.vehicles[0], OpponentContent{}, {}, Quaternion::identity());
+  FitWheelColliderSkidmarks(car);
+  FitWheelColliderSkidmarks(car);
+  engine.RunFrame(0.02);
+  const auto wheels = car.gameObject().GetComponentsInChildren<WheelCollider>(true);
+  ASSERT_EQ(wheels.size(), 4u);
+  for (const WheelCollider* w : wheels) {
+    const auto emitters = w->gameObject().GetComponents<VelkWheelCollider>();
+    ASSERT_EQ(emitters.size(), 1u) << w->gameObject().Path();
+    EXPECT_EQ(emitters[0]->carController.get(), &car);
+    EXPECT_EQ(emitters[0]->carRigid.get(), car.rigid.get());
+    EXPECT_EQ(emitters[0]->wheelCollider.get(), w);
+    EXPECT_TRUE(emitters[0]->skidmarks);
+  }
 }
 
 }  // namespace

@@ -148,6 +148,16 @@ void SceneRenderer::AddDeck(const GameObject& o, Vector3 center, Vector3 size, C
   // Lane marks on the top: a solid line near each edge, a dashed one down the middle.
   const Color mark = materials_.Find("lane_mark");
   const float top = center.y + size.y / 2 + 0.01f;
+  // A ramp (a deck that climbs or falls) wears hazard bars across it instead.
+  if (std::fabs(o.forward().y) > 0.03f && size.z > 2) {
+    const Color bar = materials_.Find("hurdle").WithAlpha(255), gap = Color::Rgb(0x1c1d20);
+    const int bars = static_cast<int>(size.z / 1.5f);
+    for (int i = 0; i < bars; ++i) {
+      const float z = center.z - size.z / 2 + 1.5f * (static_cast<float>(i) + 0.5f);
+      AddBox(o, {center.x, top, z}, {size.x * 0.9f, 0.02f, 1.5f}, i % 2 ? gap : bar, offset);
+    }
+    return;
+  }
   if (size.x > 4 && size.z > 2) {
     for (float side : {-1.0f, 1.0f})
       AddBox(o, {center.x + side * (size.x / 2 - 0.5f), top, center.z}, {0.18f, 0.02f, size.z}, mark, offset);

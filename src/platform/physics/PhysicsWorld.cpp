@@ -142,6 +142,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     ApplyBodySettings(b, false);
     b.preVelocity = Vg(b.body->getLinearVelocity());
     b.preAngular = Vg(b.body->getAngularVelocity());
+    b.preSweep = b.body->getWorldTransform() * b.sweepCenter;
   }
   for (int slot : liveBodies_)
     if (bodies_[slot].rb) PlaceFollowers(bodies_[slot]);
@@ -152,6 +153,7 @@ void PhysicsWorld::Step(float dt) {
   SyncBeforeStep(dt);
   for (PhysicsStepHook* hook : hooks_) hook->BeforeStep(dt);
   world_->stepSimulation(dt, 0, dt);  // exactly one internal step
+  SweepFastBodies();
   WriteBack();
   for (PhysicsStepHook* hook : hooks_) hook->AfterStep();
   CollectPairs();

@@ -202,6 +202,11 @@ class PhysicsWorld {
     int layer = 0;
     Vector3 com;  // centre of mass, object's unscaled local frame
     Vector3 preVelocity, preAngular;  // before the step, for collision relative velocity
+    // The world's own swept motion for a compound body: a sphere of this radius about this
+    // point (body frame) from its place before the step to after it. 0: not swept here.
+    float sweepRadius = 0;
+    btVector3 sweepCenter{0, 0, 0};
+    btVector3 preSweep{0, 0, 0};  // the sphere's centre before the step
   };
 
   struct JointRec {
@@ -245,6 +250,7 @@ class PhysicsWorld {
   bool Closest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
                int& slot, float& fraction, btVector3& normal) const;
   struct SweepCallback;
+  struct SolidSweep;
 
   void BuildWorld();
   void ClearWorld();
@@ -272,6 +278,7 @@ class PhysicsWorld {
   void PlaceBodyFromEngine(BodyRec& b);
   btTransform BodyTransformFromEngine(const BodyRec& b) const;
   void WriteBack();
+  void SweepFastBodies();
   void CollectPairs();
   void Dispatch();
   void SendTriggerBoth(EventKind kind, const Pair& p);

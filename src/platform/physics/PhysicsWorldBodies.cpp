@@ -194,16 +194,17 @@ void PhysicsWorld::ApplyBodySettings(BodyRec& b, bool force) {
       body.setMassProps(rb.mass, inertia);
       body.forceActivationState(b.wheels.empty() ? ACTIVE_TAG : DISABLE_DEACTIVATION);
       // Swept motion for bodies that move more than half their thickness in a step, so a
-      // fast crate or a thrown part does not pass through a thin deck. Cars stand on their
-      // wheels and are left to the contacts.
+      // fast crate, a thrown part or a car does not pass through a thin deck or a wall.
+      // Bullet sweeps convex shapes; the world sweeps the others (a car's compound) itself.
       btVector3 lo, hi;
       b.shape->getAabb(btTransform::getIdentity(), lo, hi);
       const btVector3 half = (hi - lo) * 0.5f;
       const float thin = std::max(0.01f, std::min({half.x(), half.y(), half.z()}));
-      const bool swept = b.wheels.empty() && !b.info.shapeless &&
-                         rb.collisionDetectionMode == CollisionDetectionMode::Continuous;
-      body.setCcdMotionThreshold(swept ? thin : 0.0f);
+      const bool swept = !b.info.shapeless && rb.collisionDetectionMode == CollisionDetectionMode::Continuous;
+      body.setCcdMotionThreshold(swept && b.shape->isConvex() ? thin : 0.0f);
       body.setCcdSweptSphereRadius(0.8f * thin);
+      b.sweepRadius = swept && !b.shape->isConvex() ? 0.8f * thin : 0.0f;
+      b.sweepCenter = (lo + hi) * 0.5f;
     }
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();

@@ -18,6 +18,9 @@ namespace {
 // Below this contact speed a wheel's tyre stops sliding and holds: a parked or braked car
 // stays where it stands instead of creeping by one step of gravity every step.
 constexpr float kHoldSpeed = 0.25f;
+constexpr float kBumpStart = 0.7f;       // of the travel where the bump stop begins
+constexpr float kBumpStiffness = 10.0f;  // times the wheel's share of the weight at full travel
+constexpr float kBumpCatch = 0.5f;       // of the compression speed taken per step at the end of the travel
 }  // namespace
 
 WheelStep::WheelStep(PhysicsWorld& world) : world_(world) { pushes_.reserve(8); }
@@ -115,11 +118,25 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
       const float extension = std::clamp(dist - radius, 0.0f, travel);
       const float x = travel - extension;
       const float target = std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
-      const float speed = wasGrounded ? (x - before) / dt : 0.0f;
-      float load = sprung * g + w.suspensionSpring.spring * (x - target) + w.suspensionSpring.damper * speed;
-      if (!std::isfinite(load) || load < 0) load = 0;
       const Vector3 n = Vg(ground.normal).normalized();
       const Vector3 p = Vg(from.lerp(to, fraction));
+      // The spring's speed from its travel while on the ground; on the first contact from the
+      // body's approach, so that a landing is damped from its first step.
+      const float speed = wasGrounded ? (x - before) / dt
+                                      : std::max(0.0f, -Vector3::Dot(Vg(body.getVelocityInLocalPoint(Bt(p) - t.getOrigin())), up));
+      float load = sprung * g + w.suspensionSpring.spring * (x - target) + w.suspensionSpring.damper * speed;
+      // A progressive bump stop over the last part of the travel and past its end (the hard
+      // point nearer the ground than the radius), so a hard landing is caught before the body
+      // meets the ground.
+      // Its push is bounded (its spring stiffens up to the end of the travel; past the end it
+      // takes up to all of the compression speed in a step), so it catches a body and never
+      // throws it.
+      const float bump = travel > 0 ? std::clamp((travel - (dist - radius) - kBumpStart * travel) / ((1 - kBumpStart) * travel), 0.0f, 2.0f) : 0.0f;
+      if (bump > 0) {
+        const float spring = std::min(bump, 1.0f);
+        load += sprung * (g * kBumpStiffness * spring * spring + std::max(0.0f, speed) / dt * kBumpCatch * bump);
+      }
+      if (!std::isfinite(load) || load < 0) load = 0;
       const Vector3 heading = q * (Quaternion::AngleAxis(w.steerAngle, Vector3::up()) * Vector3::forward());
       Vector3 fwd = (heading - n * Vector3::Dot(heading, n)).normalized();
       if (fwd == Vector3::zero()) fwd = q * Vector3::forward();

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/TruckTrailer.h"
@@ -22,6 +23,9 @@ constexpr float kRpmToRadians = 2.0f * std::numbers::pi_v<float> / 60.0f;
 constexpr float kDownforcePerSpeed = 0.08f;  // of the weight, per (m/s) / 10, with wheels down
 constexpr float kAntiRoll = 3.0f;            // N per kg of car per unit of travel difference
 constexpr float kHandbrakeGrip = 0.5f;       // rear sideways grip share under the handbrake
+constexpr float kAirLevel = 30.0f;           // rad/s² per radian of tilt from the ground below, in the air
+constexpr float kAirDamping = 11.0f;         // per second, on pitch and roll rates in the air
+constexpr float kAirProbe = 60.0f;           // metres below the car searched for the landing's slope
 constexpr float kGripUse = 0.95f;            // of a tyre's peak grip that its drive or brake torque may ask for
 constexpr float kRecover = 0.85f;            // of the tyre's present force, once it has slipped past its peak
 
@@ -64,6 +68,7 @@ float Travel(const WheelCollider& w) {
 void CarController::Configure(const VehicleTemplate& car, const CarStats& carStats) {
   carTemplate = car;
   stats = carStats;
+  if (TruckTrailer* t = gameObject().GetComponentInChildren<TruckTrailer>()) trailer_ = *t;
   drive_ = CarDrive(car, TuneCar(car, carStats));
   ApplyTyres();
   Mirror();
@@ -73,7 +78,8 @@ void CarController::ApplyTyres() {
   for (std::size_t i = 0; i < wheels.size(); ++i)
     if (WheelCollider* w = wheels[i].get()) {
       w->forwardFriction.stiffness = tuning().forwardStiffness;
-      w->sidewaysFriction.stiffness = tuning().sidewaysStiffness * (i >= 2 && handbrakeInput > 0.1f ? kHandbrakeGrip : 1.0f);
+      w->sidewaysFriction.stiffness = tuning().sidewaysStiffness * carTemplate.handling.grip *
+                                      (i >= 2 && handbrakeInput > 0.1f ? kHandbrakeGrip : 1.0f);
     }
 }
 
@@ -105,7 +111,7 @@ void CarController::AntiRoll(Rigidbody& body, int left, int right) {
   WheelCollider* l = wheels[static_cast<std::size_t>(left)].get();
   WheelCollider* r = wheels[static_cast<std::size_t>(right)].get();
   if (!l || !r) return;
-  const float force = (Travel(*l) - Travel(*r)) * kAntiRoll * body.mass;
+  const float force = (Travel(*l) - Travel(*r)) * kAntiRoll * carTemplate.handling.rollStiffness * body.mass;
   const Vector3 up = gameObject().up();
   if (l->isGrounded()) body.AddForceAtPosition(up * -force, l->gameObject().position());
   if (r->isGrounded()) body.AddForceAtPosition(up * force, r->gameObject().position());
@@ -152,16 +158,28 @@ void CarController::FixedUpdate() {
     const float hold = GripTorque(*w, w->rpm() >= 0 ? -1.0f : 1.0f);
     w->brakeTorque = (w->isGrounded() ? std::min(brake, hold) : brake) + (i >= 2 ? lastOutput.handbrakeTorque : 0.0f);
   }
-  if (body->isKinematic || groundedWheels == 0) return;
+  if (body->isKinematic) return;
+  if (groundedWheels == 0) {
+    LevelInTheAir(*body);
+    if (Rigidbody* t = trailer_ ? trailer_->rigid.get() : nullptr; t && !t->isKinematic) LevelInTheAir(*t);
+    return;
+  }
 
-  if (lastOutput.boostAcceleration > 0) body->AddForce(forward * lastOutput.boostAcceleration, ForceMode::Acceleration);
+  Rigidbody* trailerBody = trailer_ ? trailer_->rigid.get() : nullptr;
+  if (trailerBody && trailerBody->isKinematic) trailerBody = nullptr;
+  // Pushes that move the whole vehicle act on the trailer as on the truck: as accelerations.
+  const auto everyBody = [&](Vector3 acceleration) {
+    body->AddForce(acceleration, ForceMode::Acceleration);
+    if (trailerBody) trailerBody->AddForce(acceleration, ForceMode::Acceleration);
+  };
+  if (lastOutput.boostAcceleration > 0) everyBody(forward * lastOutput.boostAcceleration);
 
   // The cap makes the top speed exact: the engine's limiter ends the pull just past it, and
   // a force takes off any excess (a boost's, a slope's) over the step.
   const float cap = lastOutput.speedCap;
   if (std::fabs(forwardSpeed) > cap && groundedWheels >= 2) {
     const float excess = forwardSpeed - std::copysign(cap, forwardSpeed);
-    body->AddForce(-forward * (excess / dt), ForceMode::Acceleration);
+    everyBody(-forward * (excess / dt));
   }
 
   const float weight = body->mass * 9.81f;
@@ -169,14 +187,35 @@ void CarController::FixedUpdate() {
   AntiRoll(*body, 0, 1);
   AntiRoll(*body, 2, 3);
 
-  // The preset's help: the velocity on the ground turns towards the heading.
-  const float help = SteerHelp(VehicleSettings::Instance().behaviorType);
+  // The preset's help: a force turns the velocity on the ground towards the heading, on the
+  // truck and its trailer alike, so the pair keeps the yaw damping its tyres give.
+  const float help = SteerHelp(VehicleSettings::Instance().behaviorType) * carTemplate.handling.steerHelp;
   if (help > 0 && groundedWheels >= 3 && std::fabs(forwardSpeed) > 1.0f) {
-    const Vector3 up = o.up();
-    const Vector3 planar = Vector3::ProjectOnPlane(body->velocity(), up);
-    const Vector3 along = forward * (Vector3::Dot(planar, forward) >= 0 ? planar.magnitude() : -planar.magnitude());
-    body->SetVelocity(body->velocity() + (along - planar) * std::min(1.0f, help * dt));
+    const float rate = std::min(help, 1.0f / dt);
+    const auto turn = [&](Rigidbody& r, const GameObject& heading) {
+      const Vector3 up = heading.up();
+      const Vector3 planar = Vector3::ProjectOnPlane(r.velocity(), up);
+      const Vector3 along = heading.forward() * Vector3::Dot(planar, heading.forward());
+      r.AddForce((along - planar) * rate, ForceMode::Acceleration);
+    };
+    turn(*body, o);
+    if (trailerBody) turn(*trailerBody, trailerBody->gameObject());
   }
+}
+
+void CarController::LevelInTheAir(Rigidbody& body) {
+  // Pitch and roll rates are damped and the car turns its up towards the slope below it, so
+  // that a jump lands on the wheels; yaw is the player's.
+  const Vector3 up = body.gameObject().up();
+  Vector3 target = Vector3::up();
+  RaycastHit hit;
+  if (Physics::Raycast(engine(), body.worldCenterOfMass(), -Vector3::up(), hit, kAirProbe,
+                       Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore) &&
+      hit.normal.y > 0.5f)
+    target = hit.normal;
+  const Vector3 w = body.angularVelocity();
+  const Vector3 tumble = w - up * Vector3::Dot(w, up);
+  body.AddTorque(Vector3::Cross(up, target) * kAirLevel - tumble * kAirDamping, ForceMode::Acceleration);
 }
 
 }  // namespace vg

@@ -16,6 +16,7 @@
 namespace vg {
 
 class Rigidbody;
+class TruckTrailer;
 class WheelCollider;
 
 class CarController : public Component {
@@ -57,8 +58,10 @@ class CarController : public Component {
   void Mirror();
   void ApplyTyres();
   void AntiRoll(Rigidbody& body, int left, int right);
+  void LevelInTheAir(Rigidbody& body);
 
   CarDrive drive_;
+  Ref<TruckTrailer> trailer_;
 };
 
 }  // namespace vg

@@ -48,6 +48,12 @@ struct VehicleTemplate {
     float seconds = 4.0f;                // a full tank at N2O 100
     float topSpeedGain = 0.25f;          // boosting lifts the top speed by this share at N2O 100
   };
+  // How the car feels beside its stats: multipliers of 1 drive as the stats say.
+  struct Handling {
+    float grip = 1;           // sideways tyre grip
+    float rollStiffness = 1;  // the anti-roll bars
+    float steerHelp = 1;      // the behaviour preset's steering help
+  };
   // A trailer on a hitch behind the truck: its own body on a joint.
   struct Trailer {
     Vector3 size{2.2f, 1.6f, 5.0f};
@@ -68,6 +74,7 @@ struct VehicleTemplate {
   std::array<Wheel, 4> wheels;           // front left, front right, rear left, rear right
   Drive drive;
   Boost boost;
+  Handling handling;
   std::optional<Trailer> trailer;
   std::optional<CargoBed> cargoBed;
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "level/BlackFade.h"
 #include "level/CoinAddedIndicator.h"
 #include "level/GameOverMenuManager.h"
 #include "level/MissionStatementController.h"
@@ -78,6 +79,7 @@ LevelHud BuildLevelHud(Engine& e) {
   // Overlays above the controls; the results and pause screens are built by their own code.
   GameObject& black = e.CreateObject("BlackImage", &canvas);
   black.AddComponent<Image>("ui_black").rect = {0, 0, 1280, 720};
+  black.AddComponent<BlackFade>();
   black.SetActive(false);
   hud.blackImage = black;
   ready.blackImage = black;

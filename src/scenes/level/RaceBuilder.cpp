@@ -18,6 +18,7 @@
 #include "world/ai/VelkSmartAICar.h"
 #include "world/ai/VelkWaypointsContainer.h"
 #include "world/props/ExplosionController.h"
+#include "world/skidmarks/SkidmarkFitting.h"
 
 namespace vg {
 namespace {
@@ -113,6 +114,7 @@ void BuildRace(Engine& e, Level& level, const RaceContent& race, const TrackLayo
         BuildSmartAICar(e, "AICar" + std::to_string(i + 1), content.vehicles[static_cast<std::size_t>(o.car) - 1], o,
                         slot.position - Vector3{0, kStartHeight, 0}, slot.rotation, &cars);
     car.waypointsContainer = container;
+    FitWheelColliderSkidmarks(car);
     level.smartCarList.push_back(Ref<Component>(&car));
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/CarController.h"
 #include "world/skidmarks/VelkSkidmarks.h"
+#include "world/skidmarks/VelkWheelCollider.h"
 #include "world/skidmarks/VelkWheelSkidmarks.h"
 
 namespace vg {
@@ -20,6 +21,13 @@ void FitWheelSkidmarks(CarController& car) {
     if (object.GetComponent<VelkWheelSkidmarks>()) continue;
     const Rigidbody* body = object.GetComponentInParent<Rigidbody>();
     object.AddComponent<VelkWheelSkidmarks>().vehicle = body ? &body->gameObject() : &car.gameObject();
+  }
+}
+
+void FitWheelColliderSkidmarks(VelkSmartAICar& car) {
+  for (WheelCollider* wheel : car.gameObject().GetComponentsInChildren<WheelCollider>(true)) {
+    GameObject& object = wheel->gameObject();
+    if (!object.GetComponent<VelkWheelCollider>()) object.AddComponent<VelkWheelCollider>().carController = car;
   }
 }
 

@@ -7,7 +7,9 @@ namespace vg {
 
 void VelkWheelCollider::Start() {
   wheelCollider = gameObject().GetComponent<WheelCollider>();
-  carRigid = carController ? carController->gameObject().GetComponentInParent<Rigidbody>() : nullptr;
+  carRigid = nullptr;
+  if (VelkSmartAICar* car = carController.get())
+    carRigid = car->rigid ? car->rigid.get() : car->gameObject().GetComponent<Rigidbody>();
   FindManager();
 }
 

@@ -2,17 +2,16 @@
 // speed from the rigid body of the car it belongs to.
 #pragma once
 
-#include "platform/engine/Component.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "world/ai/VelkSmartAICar.h"
 #include "world/skidmarks/WheelSkidEmitter.h"
 
 namespace vg {
 
 class VelkWheelCollider : public WheelSkidEmitter {
  public:
-  // The AI car (its VelkSmartAICar) the wheel belongs to; set before the emitter starts.
-  Ref<Component> carController;
+  Ref<VelkSmartAICar> carController;  // the AI car the wheel belongs to; set before the emitter starts
   Ref<Rigidbody> carRigid;
   Ref<WheelCollider> wheelCollider;
 

@@ -15,6 +15,8 @@ float Bend(const TruckTrailer& trailer, const CarController& truck) {
 }
 
 TEST_F(DrivingWorld, AResetPutsTheTrailerBackOnItsHitchAlignedAndAtRest) {
+  // No steering help, which keeps a trailer straight: it must swing out to be put back.
+  VehicleSettings::Instance().behaviorType = VehicleSettings::BehaviorType::Simulator;
   CarController& truck = Spawn(5, 0, {0, 0, 0});
   TruckTrailer& trailer = *truck.gameObject().GetComponentInChildren<TruckTrailer>();
   Steps(50);
