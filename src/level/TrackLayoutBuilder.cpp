@@ -86,6 +86,18 @@ class Walker {
                             {kRailThickness, rail, length}, segment_});
   }
 
+  // A lap race's pad is wider than the deck before and after it: walls close the overhang
+  // at both ends, so a car that runs wide out of the last bend cannot drive off a corner.
+  void PadEnds(const TrackSegment& s, float width, float rail) {
+    const float overhang = (s.padWidth - width) / 2;
+    if (overhang <= 0 || rail <= 0) return;
+    const Quaternion r = Facing(heading_);
+    for (const float along : {0.0f, s.length})
+      for (const float side : {-1.0f, 1.0f})
+        out_.rails.push_back({pos_ + r * Vector3{side * (width + overhang) / 2, rail / 2, along}, r,
+                              {overhang, rail, kRailThickness}, segment_});
+  }
+
   void Wall(Vector3 at, float heading, float width, float along) {
     const Quaternion r = Facing(heading);
     out_.rails.push_back({at + r * Vector3{0, 1.0f, along}, r, {width + 2 * kRailThickness, 2.0f, 1.0f}, segment_});
@@ -102,6 +114,7 @@ class Walker {
         const float slope = std::sqrt(s.length * s.length + rise * rise);
         Deck(pos_, heading_, pitch, slope, w);
         Rails(pos_, heading_, pitch, slope, w, rail);
+        if (s.kind == SegmentKind::Pad && track_.loop) PadEnds(s, width, rail);
         Line(Forward(heading_) * s.length + Vector3{0, rise, 0}, s.length, pitch, false, w);
         break;
       }
@@ -185,10 +198,11 @@ RaceVolumes LayOutRace(const TrackLayout& out, const TrackContent& track) {
   r.checker = across(kCheckerAt, 0, {lane, 6, 2});
   r.lapLine = across(kLapLineAt, 0, {lane, 6, 2});
   r.finishZone = across((kCheckerAt + kLapLineAt) / 2, kZoneLane, {kZoneWidth, 6, kLapLineAt - kCheckerAt - 4});
-  // Three to a row, the player's place (the middle of the first row) left out; rows behind
-  // the start wrap round to the end of the loop.
-  for (int slot = 1; slot < 3 * kGridRows; ++slot) {
-    const float offset = slot % 3 == 0 ? 0 : slot % 3 == 1 ? -kGridLane : kGridLane;
+  // Three to a row, left and right before the middle, the player's place (the middle of the
+  // first row) left out; rows behind the start wrap round to the end of the loop.
+  for (int slot = 0; slot < 3 * kGridRows; ++slot) {
+    if (slot == 2) continue;
+    const float offset = slot % 3 == 2 ? 0 : slot % 3 == 0 ? -kGridLane : kGridLane;
     float at = kStartAlong - kGridRow * static_cast<float>(slot / 3);
     if (at < 0) at += out.length;
     const TrackSample p = out.At(at);

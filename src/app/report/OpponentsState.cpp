@@ -30,6 +30,8 @@ nlohmann::json OpponentsState(Engine&) {
                     {"inBrakeZone", race && race->inBrakeZone},
                     {"reversing", car->reversing},
                     {"gear", car->currentGear},
+                    {"controls", {{"steer", car->steerInput}, {"throttle", car->motorInput}, {"brake", car->brakeInput},
+                                  {"rays", car->newInputSteer}, {"ignoreWaypoint", car->ignoreWaypointNow}}},
                     {"waypoint", car->currentWaypoint},
                     {"totalWaypointPassed", car->totalWaypointPassed},
                     {"startTime", race ? race->startTime : 0.0f},

@@ -154,6 +154,8 @@ void VelkSmartAICar::EngineStep(float step) {
     torque = reversing ? -(engineTorque * Clamp(motorInput, 0, 1)) * curve
                        : engineTorque * Clamp(motorInput - brakeInput / 1.5f, 0, 1) * curve;
   }
+  // A body at rest sleeps, and torque on its wheels alone would not wake it.
+  if (torque != 0 && rigid->IsSleeping()) rigid->WakeUp();
   const bool front = _wheelTypeChoise != WheelType::RWD, rear = _wheelTypeChoise != WheelType::FWD;
   for (WheelCollider* wheel : {FrontLeftWheelCollider.get(), FrontRightWheelCollider.get()})
     if (wheel && front) wheel->motorTorque = torque;
@@ -261,19 +263,22 @@ void VelkSmartAICar::AntiRoll(WheelCollider* left, WheelCollider* right) {
   if (groundedR) rigid->AddForceAtPosition(right->gameObject().up() * force, right->gameObject().position());
 }
 
-Routine VelkSmartAICar::ChangeGear(int gear) {
-  changingGear = true;
-  co_await WaitForSeconds{0.25f};
-  currentGear = gear;
-  changingGear = false;
-}
-
 void VelkSmartAICar::Update() {
+  // A gear change takes 0.25 s of game time, checked each frame as a routine would be; kept
+  // as two fields rather than a routine so that driving allocates nothing.
+  if (changingGear && engine().time().time >= gearChangeDue_) {
+    currentGear = pendingGear_;
+    changingGear = false;
+  }
   if (!changingGear && !gearSpeed.empty()) {
     const int gears = std::min(totalGears, static_cast<int>(gearSpeed.size()));
     const float flRpm = FrontLeftWheelCollider ? FrontLeftWheelCollider->rpm() : 0;
     const int next = AiDriving::NextGear(std::clamp(currentGear, 0, gears - 1), gears, gearSpeed.data(), speed, flRpm);
-    if (next != currentGear) StartCoroutine(ChangeGear(next));
+    if (next != currentGear) {
+      changingGear = true;
+      pendingGear_ = next;
+      gearChangeDue_ = engine().time().time + 0.25;
+    }
   }
   const std::pair<GameObject*, WheelCollider*> models[4] = {
       {FrontLeftWheelTransform.get(), FrontLeftWheelCollider.get()},

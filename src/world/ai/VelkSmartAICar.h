@@ -94,13 +94,14 @@ class VelkSmartAICar : public Component {
   void Stuck(const AiSenses& senses);
   void AntiRoll(WheelCollider* left, WheelCollider* right);
   void ApplyControls();
-  Routine ChangeGear(int gear);
   float GearSpeed(int gear) const;
   bool HeadForPlayer(const std::vector<Ref<GameObject>>& points) const;
 
   AiDrivingState driver_;
   DriveControls controls_;
   int brakeZoneVolumes_ = 0;  // brake-zone volumes the car is inside
+  int pendingGear_ = 0;       // the gear a change in progress goes to
+  double gearChangeDue_ = 0;  // game time it is done
 };
 
 }  // namespace vg

@@ -1,0 +1,93 @@
+// One second of a lap race, headless: the player autodriven and N AI cars on the track
+// (level 13 of environment 1, its own three opponents plus more on the grid), 60 frames with
+// their 50 physics steps, the cars' navigation replanned every step. The baseline is the
+// second of real time the run stands for; the goals are 1000 times real time for the player
+// and 5 AI cars, 300 times for 20 AI cars, without allocating while they drive.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "app/hosts/GameSetup.h"
+#include "app/hosts/HeadlessHost.h"
+#include "level/AutoDrive.h"
+#include "level/HudMenuManager.h"
+#include "level/Level.h"
+#include "level/LevelsManager.h"
+#include "platform/engine/Engine.h"
+#include "support/AuthoredContent.h"
+#include "world/ai/SmartAICarBuilder.h"
+#include "world/ai/VelkWaypointsContainer.h"
+
+namespace vg {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+struct RaceRun {
+  explicit RaceRun(int aiCars) {
+    EngineSettings settings;
+    settings.persistentDataPath = dir;
+    engine = std::make_unique<Engine>(settings);
+    host = std::make_unique<HeadlessHost>(*engine, kFrame);
+    HostOptions options;
+    options.runEnvironment = 1;
+    options.runLevel = 13;
+    options.opponents = true;
+    const GameSetupResult setup = InstallGame(*engine, *host, options);
+    engine->LoadScene(setup.startScene);
+    host->Frames(6);
+    if (AutoDrive* drive = engine->FindObjectOfType<AutoDrive>(true)) {
+      drive->setEnabled(true);
+      layout = drive->levelLayouts.size() >= 13 ? drive->levelLayouts[12].get() : nullptr;
+    }
+    Level* level = LevelsManager::instance ? LevelsManager::instance->CurrentLevel() : nullptr;
+    GameObject* player = engine->FindWithTag("Player");
+    auto* points = engine->FindObjectOfType<VelkWaypointsContainer>();
+    // More cars on the grid behind the level's own, started at once.
+    for (int i = level ? static_cast<int>(level->smartCarList.size()) : aiCars; i < aiCars; ++i) {
+      if (!layout || !layout->race || static_cast<std::size_t>(i) >= layout->race->grid.size()) break;
+      const TrackPoseMarker& slot = layout->race->grid[static_cast<std::size_t>(i)];
+      OpponentContent authored;
+      authored.car = 1 + i % 5;
+      VelkSmartAICar& car = BuildSmartAICar(*engine, "ExtraAICar" + std::to_string(i + 1),
+                                            test::AuthoredContent().vehicles[static_cast<std::size_t>(authored.car) - 1],
+                                            authored, slot.position - Vector3{0, 0.6f, 0}, slot.rotation);
+      car.waypointsContainer = points;
+      car.playerMain = player;
+      car.setEnabled(true);
+    }
+    host->Frames(300);  // under way: buffers and caches settle, every car released
+  }
+  bool over() const { return HudMenuManager::instance && HudMenuManager::instance->gameOverMenu->activeInHierarchy(); }
+  std::string dir = "/tmp/vg-race-bench";
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<HeadlessHost> host;
+  const TrackLayout* layout = nullptr;
+};
+
+void BM_RaceOneSecond(benchmark::State& state) {
+  const int aiCars = static_cast<int>(state.range(0));
+  auto run = std::make_unique<RaceRun>(aiCars);
+  std::uint64_t allocations = 0;
+  std::int64_t seconds = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = bench::AllocationCount();
+    for (int f = 0; f < 60; ++f) run->engine->RunFrame(kFrame);
+    allocations += bench::AllocationCount() - before;
+    ++seconds;
+    if (run->over()) {
+      state.PauseTiming();
+      run.reset();
+      run = std::make_unique<RaceRun>(aiCars);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(seconds * 60);
+  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(seconds), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RaceOneSecond)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vg
