@@ -3,6 +3,8 @@
 // new poses are written back (poses of parts that follow them).
 #pragma once
 
+#include <cstdint>
+
 namespace vg {
 
 class PhysicsStepHook {
@@ -10,6 +12,8 @@ class PhysicsStepHook {
   virtual ~PhysicsStepHook() = default;
   virtual void BeforeStep(float dt) = 0;
   virtual void AfterStep() = 0;
+  // Folds the hook's own state into the world's step hash (after the step).
+  virtual void AddToHash(std::uint64_t& hash) = 0;
 };
 
 }  // namespace vg

@@ -152,6 +152,7 @@ void PhysicsWorld::Step(float dt) {
   if (!(dt > 0)) return;
   SyncBeforeStep(dt);
   for (PhysicsStepHook* hook : hooks_) hook->BeforeStep(dt);
+  ClampSpins();  // before Bullet integrates them, not after
   world_->stepSimulation(dt, 0, dt);  // exactly one internal step
   SweepFastBodies();
   WriteBack();
@@ -161,6 +162,16 @@ void PhysicsWorld::Step(float dt) {
   ++steps_;
   if (stepObserver) stepObserver(steps_, stepHash_);
   Dispatch();
+}
+
+void PhysicsWorld::ClampSpins() {
+  for (int slot : liveBodies_) {
+    BodyRec& b = bodies_[static_cast<std::size_t>(slot)];
+    if (!b.rb || !b.body || !b.info.dynamic) continue;
+    const btVector3 w = b.body->getAngularVelocity();
+    const float len = w.length();
+    if (len > b.rb->maxAngularVelocity) b.body->setAngularVelocity(w * (b.rb->maxAngularVelocity / len));
+  }
 }
 
 void PhysicsWorld::WriteBack() {
@@ -202,6 +213,7 @@ void PhysicsWorld::ComputeHash() {
     HashVec(h, b.body->getLinearVelocity());
     HashVec(h, b.body->getAngularVelocity());
   }
+  for (PhysicsStepHook* hook : hooks_) hook->AddToHash(h);
   stepHash_ = h;
 }
 

@@ -279,6 +279,7 @@ class PhysicsWorld {
   btTransform BodyTransformFromEngine(const BodyRec& b) const;
   void WriteBack();
   void SweepFastBodies();
+  void ClampSpins();
   void CollectPairs();
   void Dispatch();
   void SendTriggerBoth(EventKind kind, const Pair& p);

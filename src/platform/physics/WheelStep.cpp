@@ -18,6 +18,8 @@ namespace {
 // Below this contact speed a wheel's tyre stops sliding and holds: a parked or braked car
 // stays where it stands instead of creeping by one step of gravity every step.
 constexpr float kHoldSpeed = 0.25f;
+constexpr float kMaxRimSpeed = 200.0f;   // m/s: no wheel spins faster at its rim
+constexpr float kMaxGrip = 50.0f;        // friction coefficient a curve may reach
 constexpr float kBumpStart = 0.7f;       // of the travel where the bump stop begins
 constexpr float kBumpStiffness = 10.0f;  // times the wheel's share of the weight at full travel
 constexpr float kBumpCatch = 0.5f;       // of the compression speed taken per step at the end of the travel
@@ -60,6 +62,16 @@ void WheelStep::AfterStep() {
   });
 }
 
+void WheelStep::AddToHash(std::uint64_t& hash) {
+  world_.ForEachWheeledBody([&](const PhysicsWorld::WheeledBody& b) {
+    for (int s : *b.wheels)
+      if (const WheelCollider* w = world_.LiveWheel(s)) {
+        HashFloat(hash, w->omega_);
+        HashFloat(hash, w->compression_);
+      }
+  });
+}
+
 void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
   btRigidBody& body = *b.body;
   Rigidbody& rb = *b.rb;
@@ -79,6 +91,20 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
     sane(w.motorTorque, 0, "motorTorque");
     sane(w.brakeTorque, 0, "brakeTorque");
     sane(w.steerAngle, 0, "steerAngle");
+    // A curve the model cannot use (not finite, negative, out of order, absurdly stiff) is
+    // replaced by the default one: a bad value must not turn the body's pose into NaN.
+    const auto curve = [&](WheelFrictionCurve& c, const WheelFrictionCurve& fallback, const char* name) {
+      const bool usable = std::isfinite(c.extremumSlip) && std::isfinite(c.asymptoteSlip) && std::isfinite(c.extremumValue) &&
+                          std::isfinite(c.asymptoteValue) && std::isfinite(c.stiffness) && c.extremumSlip >= 0 &&
+                          c.asymptoteSlip >= c.extremumSlip && c.extremumValue >= 0 && c.asymptoteValue >= 0 &&
+                          c.stiffness >= 0 && c.extremumValue * c.stiffness <= kMaxGrip &&
+                          c.asymptoteValue * c.stiffness <= kMaxGrip;
+      if (usable) return;
+      world_.Warn(w, std::string("refused the ") + name + " friction curve");
+      c = fallback;
+    };
+    curve(w.forwardFriction, WheelFrictionCurve::Forward(), "forward");
+    curve(w.sidewaysFriction, WheelFrictionCurve::Sideways(), "sideways");
     const float radius = std::isfinite(w.radius) && w.radius > 0.01f ? w.radius : 0.01f;
     const float travel = std::isfinite(w.suspensionDistance) && w.suspensionDistance > 0 ? w.suspensionDistance : 0.0f;
     const float wheelMass = std::isfinite(w.mass) && w.mass > 0.01f ? w.mass : 0.01f;
@@ -195,6 +221,8 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
         pushes_.push_back(push);
       }
     }
+    const float maxSpin = kMaxRimSpeed / radius;
+    w.omega_ = std::isfinite(w.omega_) ? std::clamp(w.omega_, -maxSpin, maxSpin) : 0.0f;
     w.rpm_ = w.omega_ * 60.0f / (2.0f * std::numbers::pi_v<float>);
     w.spinAngle_ = std::fmod(w.spinAngle_ + w.omega_ * dt * kRadToDeg, 360.0f);
   }

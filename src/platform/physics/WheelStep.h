@@ -14,6 +14,7 @@ class WheelStep : public PhysicsStepHook {
   explicit WheelStep(PhysicsWorld& world);
   void BeforeStep(float dt) override;
   void AfterStep() override;
+  void AddToHash(std::uint64_t& hash) override;
 
  private:
   struct Push {
