@@ -73,8 +73,9 @@ void ApplyAuthored(const LevelDefinition& authored, Level& level) {
   level.MissionInfo = authored.MissionInfo;
 }
 
-// The level's objects: decks, checkpoint chain, start hiders, start marker and cameras.
-void BuildLevelTrack(Engine& e, const TrackLayout& t, Level& level) {
+// The level's objects: decks, checkpoint chain, start hiders, pickup zone, start marker and
+// cameras.
+void BuildLevelTrack(Engine& e, const LevelDefinition& authored, const TrackLayout& t, Level& level) {
   GameObject& root = level.gameObject();
 
   // Coins are collected in free drive only; a level run's rewards come from its results.
@@ -183,7 +184,7 @@ LevelsManager& BuildLevels(Engine& e, const EnvironmentDefinition& tracks, const
   }
   if (const std::int32_t played = LevelToBuild(manager); played > 0) {
     const auto i = static_cast<std::size_t>(played - 1);
-    BuildLevelTrack(e, *laid.levels[i], *manager.Levels[i]);
+    BuildLevelTrack(e, tracks.levels[i], *laid.levels[i], *manager.Levels[i]);
   }
   return manager;
 }
