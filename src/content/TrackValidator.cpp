@@ -91,6 +91,7 @@ void CheckRace(const ContentNode& node, const LevelDefinition& level, const Game
   if (closure.gap > 0.5f || closure.turn > 0.5f)
     Member(node, "track").Fail("a lap race's track must end where it starts, facing the same way; it ends " +
                                Fixed1(closure.gap) + " m away, turned " + Fixed1(closure.turn) + " degrees");
+  if (level.track.segments.empty()) return;  // reported by the track's reader
   const TrackSegment& first = level.track.segments.front();
   if (first.kind != SegmentKind::Pad || first.length < kRaceStartLength || first.padWidth < kRaceStartWidth)
     Items(Member(Member(node, "track"), "segments"))[0].Fail(

@@ -126,6 +126,12 @@ TEST(HostileContentTest, EachCaseIsRefusedByPathOrPlaysSoundlyInBoundedTimeAndMe
        },
        "content: environments/env1.json: levels[0].time: expected a number from 0.001 to 100000.0, found 1e+308"},
       {"text that is not JSON", nullptr, "content: (top): not valid JSON", "\xef\xbb\xbf{\"profile\": NaN}"},
+      {"a lap race without segments (found by fuzzing: the first segment of none was read)",
+       [](json& d) {
+         Level1(d)["race"] = {{"laps", 2}, {"opponents", json::array({{{"car", 1}}})}};
+         Segments1(d) = json::array();
+       },
+       "content: environments/env1.json: levels[0].track.segments: expected 1 to 500 entries, found 0"},
       {"no environments at all", [](json& d) { d["environments"] = json::array(); },
        "content: environments: expected 1 to 100 entries, found 0"},
       {"one environment written in place, the others in files",
