@@ -1,6 +1,7 @@
 // One second of a level run, headless and autodriven: 60 frames of the level scene with its
 // 50 physics steps (the car on its wheels, the static track, the checkpoint triggers, the
-// level controllers and the autodrive). The baseline is the second of real time the run
+// level controllers and the autodrive). Level 5 is a plain checkpoint run; level 4 a cargo run,
+// with six loose crates riding the truck's bed (the goal there is 1,000 times real time). The baseline is the second of real time the run
 // stands for; the goal is at least 500 times real time. The run restarts (untimed) before
 // it reaches the finish, so every timed second is one of driving.
 #include <benchmark/benchmark.h>
@@ -20,14 +21,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 struct LevelRun {
-  LevelRun() {
+  explicit LevelRun(int level) {
     EngineSettings settings;
     settings.persistentDataPath = dir;
     engine = std::make_unique<Engine>(settings);
     host = std::make_unique<HeadlessHost>(*engine, kFrame);
     HostOptions options;
     options.runEnvironment = 1;
-    options.runLevel = 5;
+    options.runLevel = level;
     const GameSetupResult setup = InstallGame(*engine, *host, options);
     engine->LoadScene(setup.startScene);
     host->Frames(6);
@@ -46,7 +47,8 @@ struct LevelRun {
 };
 
 void BM_LevelRunOneSecond(benchmark::State& state) {
-  auto run = std::make_unique<LevelRun>();
+  const int level = static_cast<int>(state.range(0));
+  auto run = std::make_unique<LevelRun>(level);
   std::uint64_t allocations = 0;
   std::int64_t seconds = 0;
   for (auto _ : state) {
@@ -57,7 +59,7 @@ void BM_LevelRunOneSecond(benchmark::State& state) {
     if (run->nearTheEnd()) {
       state.PauseTiming();
       run.reset();
-      run = std::make_unique<LevelRun>();
+      run = std::make_unique<LevelRun>(level);
       state.ResumeTiming();
     }
   }
@@ -65,7 +67,7 @@ void BM_LevelRunOneSecond(benchmark::State& state) {
   // Real-time factor: game seconds per second of running.
   state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(seconds), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LevelRunOneSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelRunOneSecond)->Arg(5)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vg

@@ -15,8 +15,14 @@ namespace vg {
 
 // A stop the player must make before the finish (pickup levels).
 struct PickupContent {
-  float at = 0;    // metres along the centreline
-  float side = 1;  // +1 right of the track, -1 left
+  float at = 0;    // metres along the centreline: the zone's middle
+  float side = 1;  // +1 right of the track, -1 left: where the loading platform stands
+};
+
+// The zone the level scene builds around a pickup, spanning the deck.
+struct PickupZone {
+  static constexpr float kLength = 12;       // metres along the track
+  static constexpr float kClearOfStart = 14; // metres from the start where it may begin (past the parked car)
 };
 
 // One AI opponent: the car whose body and wheels it takes, and its engine and steering.
@@ -47,6 +53,9 @@ struct LevelDefinition {
   bool isSurvivalMission = false;
   std::string MissionInfo = "Mission Statement";
   std::int32_t goodType = 0;  // GOODS_TYPES value
+  // A cargo run: the truck carries the level's goods from the start and a crate on the ground
+  // loses it. A pickup level carries them once picked up.
+  bool cargo = false;
   bool isPickUpLevel = false;
   std::optional<PickupContent> pickup;
   TrackContent track;

@@ -42,14 +42,15 @@ RaceContent ReadRace(const ContentNode& n) {
 
 LevelDefinition ReadLevel(const ContentNode& n) {
   LevelDefinition l;
-  n.OnlyKeys({"number", "time", "isTimedMission", "isSurvivalMission", "MissionInfo", "goodType", "isPickUpLevel",
-              "pickup", "track", "race"});
+  n.OnlyKeys({"number", "time", "isTimedMission", "isSurvivalMission", "MissionInfo", "goodType", "cargo",
+              "isPickUpLevel", "pickup", "track", "race"});
   l.number = n["number"].Int(1, 1000);
   l.time = n["time"].Float(0.001f, 100000.0f);
   l.isTimedMission = n["isTimedMission"].Bool();
   if (const ContentNode s = n.Optional("isSurvivalMission"); s.exists()) l.isSurvivalMission = s.Bool();
   if (const ContentNode m = n.Optional("MissionInfo"); m.exists()) l.MissionInfo = m.String(512);
   if (const ContentNode g = n.Optional("goodType"); g.exists()) l.goodType = g.Int(0, 3);
+  if (const ContentNode c = n.Optional("cargo"); c.exists()) l.cargo = c.Bool();
   if (const ContentNode p = n.Optional("isPickUpLevel"); p.exists()) l.isPickUpLevel = p.Bool();
   if (const ContentNode p = n.Optional("pickup"); p.exists()) {
     PickupContent pickup;

@@ -52,6 +52,46 @@ void CheckJumps(const ContentNode& track, const TrackContent& t, float bestSpeed
   }
 }
 
+const char* KindName(SegmentKind k) {
+  switch (k) {
+    case SegmentKind::Straight: return "a straight";
+    case SegmentKind::Curve: return "a curve";
+    case SegmentKind::Ramp: return "a ramp";
+    case SegmentKind::Gap: return "a gap";
+    case SegmentKind::Pad: return "a pad";
+  }
+  return "a segment";
+}
+
+// The car parks in the zone: it must lie whole on one flat piece of deck (a straight or a
+// pad), clear of the start marker, and before the finish.
+void CheckPickup(const ContentNode& at, const LevelDefinition& level) {
+  const float length = TrackLength(level.track);
+  const float a = level.pickup->at;
+  if (a >= length) {
+    at.Fail("expected the pickup before the finish at " + Fixed1(length) + " m, found " + Fixed1(a) + " m");
+    return;
+  }
+  constexpr float kHalf = PickupZone::kLength / 2;
+  if (a - kHalf < PickupZone::kClearOfStart) {
+    at.Fail("expected the pickup at least " + Fixed1(PickupZone::kClearOfStart + kHalf) + " m from the start, found " +
+            Fixed1(a) + " m");
+    return;
+  }
+  float start = 0;
+  for (const TrackSegment& s : level.track.segments) {
+    const float end = start + SegmentLength(s);
+    if (a < end) {
+      const bool flat = s.kind == SegmentKind::Straight || s.kind == SegmentKind::Pad;
+      if (!flat || a - kHalf < start || a + kHalf > end)
+        at.Fail("expected the pickup's " + Fixed1(PickupZone::kLength) + " m zone on one straight or pad, found it " +
+                (flat ? "across the end of " + std::string(KindName(s.kind)) : "on " + std::string(KindName(s.kind))));
+      return;
+    }
+    start = end;
+  }
+}
+
 // How far the end of a track lies from its start (metres), and the heading between them
 // (degrees): a lap race's loop must close on both.
 struct Closure {
@@ -141,9 +181,7 @@ void ValidateTracks(const std::vector<ContentNode>& environments, const GameCont
       const ContentNode& node = levelNodes[l];
       CheckJumps(Member(node, "track"), level.track, best, bestName);
       if (Member(node, "track").exists()) CheckTrackShape(Member(node, "track"), level.track, true);
-      if (level.pickup && level.pickup->at >= TrackLength(level.track))
-        Member(Member(node, "pickup"), "at").Fail("expected the pickup before the finish at " + Fixed1(TrackLength(level.track)) +
-                                  " m, found " + Fixed1(level.pickup->at) + " m");
+      if (level.pickup) CheckPickup(Member(Member(node, "pickup"), "at"), level);
       if (level.race) CheckRace(node, level, c);
     }
   }

@@ -19,6 +19,11 @@ void AutoDrive::OnEnable() {
     if (n >= 1 && static_cast<std::size_t>(n) <= levelLayouts.size()) layout_ = levelLayouts[static_cast<std::size_t>(n) - 1];
   }
   driver_.reset();
+  pickup_.reset();
+  if (MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL && LevelsManager::instance) {
+    const std::int32_t n = LevelsManager::instance->CurrentLevelNumber();
+    if (n >= 1 && static_cast<std::size_t>(n) <= levelPickups.size()) pickup_ = levelPickups[static_cast<std::size_t>(n) - 1];
+  }
   if (layout_) driver_.emplace(*layout_, settings);
   slowFor_ = 0;
 }
@@ -29,12 +34,13 @@ void AutoDrive::FixedUpdate() {
   CarController* car = spawner ? spawner->car() : nullptr;
   if (!car) return;
   const GameObject& o = car->gameObject();
+  driver_->StopAt(MConstants::isPassengerPicked ? std::nullopt : pickup_);
   last = driver_->Step(o.position(), o.forward(), car->forwardSpeed);
   car->controls = last;
 
   // Fallen below every deck, or standing still while it should drive: the reset button.
   const bool fallen = o.position().y < layout_->lowestSurface - 4;
-  const bool driving = !driver_->finished() && last.throttle > 0;
+  const bool driving = !driver_->finished() && last.throttle > 0 && car->canControl;
   slowFor_ = driving && std::abs(car->forwardSpeed) < 0.5f ? slowFor_ + engine().time().deltaTime : 0;
   if ((fallen || slowFor_ >= stuckSeconds) && !driver_->finished()) {
     ++resets;

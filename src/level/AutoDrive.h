@@ -18,6 +18,8 @@ class AutoDrive : public Component {
  public:
   std::vector<std::shared_ptr<const TrackLayout>> levelLayouts;  // level n is entry n - 1
   std::shared_ptr<const TrackLayout> freeDriveLayout;
+  // Level n's pickup (metres along its centreline), where the driver parks until the pickup is done.
+  std::vector<std::optional<float>> levelPickups;
   AutoDriverSettings settings;
   float stuckSeconds = 4.0f;  // slower than 0.5 m/s this long while driving: reset
 
@@ -34,6 +36,7 @@ class AutoDrive : public Component {
  private:
   std::shared_ptr<const TrackLayout> layout_;
   std::optional<AutoDriver> driver_;
+  std::optional<float> pickup_;
   float slowFor_ = 0;
 };
 

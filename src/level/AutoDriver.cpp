@@ -52,8 +52,17 @@ DriveControls AutoDriver::Step(Vector3 position, Vector3 forward, float forwardS
   c.steer = std::clamp(steerAngle / settings_.steerLock, -1.0f, 1.0f);
 
   // Speed: the target a little ahead of the car, so braking starts in time.
-  const float target = std::min(layout_->TargetSpeed(distance_ + 2, settings_.cruise, settings_.deceleration),
-                                layout_->TargetSpeed(distance_, settings_.cruise, settings_.deceleration));
+  float target = std::min(layout_->TargetSpeed(distance_ + 2, settings_.cruise, settings_.deceleration),
+                          layout_->TargetSpeed(distance_, settings_.cruise, settings_.deceleration));
+  if (stop_ && distance_ < *stop_ + 3) {
+    // Coast down to the stop and hold there on the brake.
+    const float left = *stop_ - distance_;
+    if (left < 1.5f) {
+      c.brake = 1;
+      return c.Clamped();
+    }
+    target = std::min(target, std::sqrt(2 * settings_.deceleration * 0.5f * left));
+  }
   const float error = target - speed;
   if (error >= 0) {
     c.throttle = std::clamp(error * settings_.throttleGain + 0.3f, 0.0f, 1.0f);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "level/TrackLayout.h"
 #include "platform/engine/Vector3.h"
@@ -39,6 +40,9 @@ class AutoDriver {
   // Forgets the place on the track: the next step searches the whole centreline (after a
   // respawn the car is somewhere else).
   void Relocate() { relocate_ = true; }
+  // A place to stop and wait at (metres along the centreline), as a pickup needs; cleared with
+  // nullopt, after which the driver goes on.
+  void StopAt(std::optional<float> distance) { stop_ = distance; }
 
  private:
   const TrackLayout* layout_;
@@ -47,6 +51,7 @@ class AutoDriver {
   float distance_ = 0;
   float offset_ = 0;
   bool relocate_ = true;
+  std::optional<float> stop_;
 };
 
 }  // namespace vg

@@ -88,8 +88,8 @@ void LevelVehicleSpawner::Spawn() {
   }
   CarController& spawned = SpawnVehicle(engine(), selectableVehicles[i], stats, position, rotation);
   car_ = spawned;
-  if (minimap) minimap->SetTarget(&spawned.gameObject());
   if (onSpawned) onSpawned(spawned);
+  if (minimap) minimap->SetTarget(&spawned.gameObject());
 }
 
 void LevelVehicleSpawner::ResetCar() {

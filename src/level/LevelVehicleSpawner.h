@@ -29,7 +29,8 @@ class LevelVehicleSpawner : public Component {
   Ref<GameObject> PauseMenu;
   std::int32_t countAd = 0;
   Ref<Minimap> minimap;
-  // Called with every car Spawn creates, for what the scene fits to it (skid marks).
+  // Called with every car Spawn creates, for what the scene fits to it (skid marks, the
+  // level's goods, the car's effects).
   std::function<void(CarController&)> onSpawned;
 
   void Awake() override;

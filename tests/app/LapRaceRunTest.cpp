@@ -2,7 +2,8 @@
 // 1.5 s apart and get going, brake in brake zones and run their laps; the HUD counts the
 // player's laps, the player's position is the order of crossings and decides the results;
 // a wrong-way entry into the finish zone blows the car up; a seed replays the same race; a
-// car against a rail backs up and drives on, one on its side is set upright.
+// car against a rail backs up and drives on, one on its side is set upright; on every race
+// no AI car stalls for 10 s.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,6 +182,34 @@ TEST(LapRaceRunTest, AnAiCarAgainstTheRailBacksUpAndRejoinsAndOneOnItsSideIsRigh
   game.host().Frames(2);
   const float roll = car.gameObject().eulerAngles().z;
   EXPECT_TRUE(roll < 1 || roll > 359) << roll;
+}
+
+TEST(LapRaceRunTest, OnEveryAuthoredRaceNoAiCarStallsForTenSeconds) {
+  for (const int level : {13, 14}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    GameHarness game(RaceOptions(level));
+    game.host().Frames(3);
+    game.engine().FindObjectOfType<AutoDrive>(true)->setEnabled(true);
+    const std::vector<VelkSmartAICar*> cars = Opponents();
+    ASSERT_GE(cars.size(), 3u);
+    // Per car: when it last moved faster than 5 km/h.
+    std::vector<double> moved(cars.size(), 0);
+    double worstStall = 0;
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+      game.host().Frames(1);
+      const double now = game.engine().time().time;
+      for (std::size_t i = 0; i < cars.size(); ++i) {
+        const VelkSmartAICar& car = *cars[i];
+        if (!car.enabled() || car.race->finished) {
+          moved[i] = now;
+          continue;
+        }
+        if (car.rigid->velocity().magnitude() * 3.6f > 5) moved[i] = now;
+        worstStall = std::max(worstStall, now - moved[i]);
+      }
+    }
+    EXPECT_LE(worstStall, 10.0);
+  }
 }
 
 }  // namespace

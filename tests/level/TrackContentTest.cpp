@@ -70,6 +70,8 @@ TEST(TrackContentTest, EveryTrackFaultIsReportedByFileAndPathInOnePass) {
   level[3]["isPickUpLevel"] = true;
   level[3]["pickup"] = {{"at", 100000}};               // after the finish
   level[4]["isSurvivalMission"] = true;                // level 5 is not timed
+  level[5]["pickup"] = {{"at", 10}};                   // where the car stands at the start
+  level[6]["pickup"] = {{"at", 100}};                  // in a bend: no place to park
   level[2]["time"] = 0;                                // timed level 3 without a time
   doc["environments"][0]["freeDrive"]["track"]["segments"][0] = {{"gap", 10}, {"drop", 1}};
   const std::vector<std::string> faults = {
@@ -81,6 +83,8 @@ TEST(TrackContentTest, EveryTrackFaultIsReportedByFileAndPathInOnePass) {
       "levels[1].track.segments[7].radious: unknown key",
       "levels[2].goodType: expected a whole number from 0 to 3, found 4",
       "levels[3].pickup.at: expected the pickup before the finish",
+      "levels[5].pickup.at: expected the pickup at least 20.0 m from the start, found 10.0 m",
+      "levels[6].pickup.at: expected the pickup's 12.0 m zone on one straight or pad, found it on a curve",
       "levels[4].isTimedMission: expected true: a survival level ends when its time runs out",
       "levels[2].time: expected a number from 0.001",
       "freeDrive.track.segments[0]: expected a straight, ramp or pad of at least 16 m first"};

@@ -92,6 +92,20 @@ CommandOutcome ScriptRunner::Execute(std::string_view raw) {
   } else if (cmd == "expect") {
     const ExpectResult r = CheckExpectation(host_.FrameState(), arg);
     if (!r.ok) return fail("expect failed: " + r.message);
+  } else if (cmd == "until") {
+    // Advances time in steps of 0.1 s until the expectation holds, for at most SECONDS.
+    constexpr double kStep = 0.1;
+    const auto cut = arg.find_first_of(" \t");
+    double seconds = 0;
+    if (cut == std::string_view::npos || !Number(arg.substr(0, cut), seconds) || seconds <= 0 || seconds > 86400)
+      return fail("until needs seconds from 0 to 86400 and an expectation");
+    const std::string_view expression = Trim(arg.substr(cut));
+    ExpectResult r = CheckExpectation(host_.FrameState(), expression);
+    for (double waited = 0; !r.ok && waited < seconds; waited += kStep) {
+      host_.Wait(kStep);
+      r = CheckExpectation(host_.FrameState(), expression);
+    }
+    if (!r.ok) return fail("until failed after " + std::string(arg.substr(0, cut)) + " s: " + r.message);
   } else if (cmd == "quit") {
     return CommandOutcome::Quit;
   } else if (std::string e; RunVehicleCommand(host_.engine(), cmd, arg, e)) {

@@ -4,6 +4,7 @@
 #include "app/report/EndOfRunState.h"
 #include "app/report/GarageState.h"
 #include "app/report/LevelState.h"
+#include "app/report/MissionState.h"
 #include "app/report/OpponentsState.h"
 #include "app/report/PhysicsState.h"
 #include "app/report/RunFlagsState.h"
@@ -122,6 +123,7 @@ void AddGameStateProviders(GameHost& host, Engine& engine, std::shared_ptr<const
   host.AddStateProvider([](nlohmann::json& s) { s["statics"] = StaticsState(); });
   host.AddStateProvider([](nlohmann::json& s) { s["garage"] = GarageState(); });
   host.AddStateProvider([&engine](nlohmann::json& s) { s["level"] = LevelState(engine); });
+  host.AddStateProvider([&engine](nlohmann::json& s) { s["missions"] = MissionState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) { s["opponents"] = OpponentsState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) { s["endOfRun"] = EndOfRunState(engine); });
   host.AddStateProvider([&engine](nlohmann::json& s) { s["physics"] = PhysicsState(engine); });

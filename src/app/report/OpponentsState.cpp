@@ -7,6 +7,18 @@
 #include "world/ai/VelkSmartAICar.h"
 
 namespace vg {
+namespace {
+
+nlohmann::json Navigation(const NavMeshAgent& agent) {
+  const Vector3 d = agent.desiredVelocity(), to = agent.destination(), next = agent.steeringTarget();
+  const PathStatus status = agent.pathStatus();
+  return {{"status", status == PathStatus::Complete ? "complete" : status == PathStatus::Partial ? "partial" : "none"},
+          {"destination", {to.x, to.y, to.z}},
+          {"steeringTarget", {next.x, next.y, next.z}},
+          {"desiredVelocity", {d.x, d.y, d.z}}};
+}
+
+}  // namespace
 
 nlohmann::json OpponentsState(Engine&) {
   nlohmann::json cars = nlohmann::json::array();
@@ -30,6 +42,7 @@ nlohmann::json OpponentsState(Engine&) {
                     {"inBrakeZone", race && race->inBrakeZone},
                     {"reversing", car->reversing},
                     {"gear", car->currentGear},
+                    {"navigation", car->navigator ? Navigation(*car->navigator) : nlohmann::json(nullptr)},
                     {"controls", {{"steer", car->steerInput}, {"throttle", car->motorInput}, {"brake", car->brakeInput},
                                   {"rays", car->newInputSteer}, {"ignoreWaypoint", car->ignoreWaypointNow}}},
                     {"waypoint", car->currentWaypoint},

@@ -30,9 +30,9 @@ void Particles::Emit(Kind kind, Vector3 at, Vector3 velocity, int count, Color c
     switch (kind) {
       case Kind::Smoke:
         p.velocity = velocity * 0.3f + Vector3{jitter.x * 0.6f, 0.8f + 0.3f * jitter.y, jitter.z * 0.6f};
-        p.life = 1.4f + 0.4f * jitter.x;
-        p.size = 0.5f;
-        p.grow = 1.6f;
+        p.life = 1.1f + 0.3f * jitter.x;
+        p.size = 0.45f;
+        p.grow = 1.0f;
         p.lift = 0.4f;
         break;
       case Kind::Flame:

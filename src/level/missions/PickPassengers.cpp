@@ -46,7 +46,7 @@ void PickPassengers::FindPlayerAndCamera() {
 void PickPassengers::OnTriggerEnter(Collider& other) {
   if (!IsPlayer(other)) return;
   isReady = true;
-  if (pickRadial) pickRadial->fillAmount = 0;
+  SetFill(0);
   ShowRadial(true);
   if (const HudMenuManager* hud = HudMenuManager::instance.get()) Show(hud->pickProgress, true);
 }
@@ -55,20 +55,20 @@ void PickPassengers::OnTriggerStay(Collider& other) {
   if (!IsPlayer(other)) return;
   isReady = true;
   ShowRadial(true);
-  if (pickRadial) pickRadial->fillAmount += engine().time().deltaTime / 1.5f * 4;  // full after 0.375 s inside
+  SetFill(fill_ + engine().time().deltaTime / 1.5f * 4);  // full after 0.375 s inside
 }
 
 void PickPassengers::OnTriggerExit(Collider& other) {
   if (!IsPlayer(other)) return;
   isReady = false;
   ShowRadial(false);
-  if (pickRadial) pickRadial->fillAmount = 0;
+  SetFill(0);
 }
 
 void PickPassengers::Update() {
   if (!isReady) return;
   FindPlayerAndCamera();
-  if (pickRadial && pickRadial->fillAmount > kPicked && !check) Pick();
+  if (fill_ > kPicked && !check) Pick();
   if (checkForPassengerSit) {
     Invoke("Method", &PickPassengers::Method, 1.0f);
     checkForPassengerSit = false;
@@ -118,6 +118,11 @@ void PickPassengers::BackOnTrack() {
     }
   }
   MConstants::isPassengerPicked = true;
+}
+
+void PickPassengers::SetFill(float fill) {
+  fill_ = fill;
+  if (pickRadial) pickRadial->fillAmount = fill;
 }
 
 void PickPassengers::ShowRadial(bool on) {

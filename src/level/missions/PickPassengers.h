@@ -40,11 +40,17 @@ class PickPassengers : public Component {
   void Method();
   void BackOnTrack();
 
+  // The fill, shown by pickRadial when there is one: above 0.99 completes the pickup.
+  float fill() const { return fill_; }
+
  private:
   void FindPlayerAndCamera();
   void Pick();
+  void SetFill(float fill);
   void ShowRadial(bool on);
   void SetInnerCamera(bool on);
+
+  float fill_ = 0;
 };
 
 }  // namespace vg

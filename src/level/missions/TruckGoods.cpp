@@ -16,7 +16,7 @@ namespace {
 constexpr std::array<const char*, 4> kSetNames = {"GasGoods", "FuelGoods", "MilkGoods", "BeveragesGoods"};
 constexpr std::array<const char*, 4> kMaterials = {"goods_gas", "goods_fuel", "goods_milk", "goods_beverages"};
 constexpr float kGap = 0.05f;      // between crates
-constexpr float kRackWall = 0.6f;  // height of the trailer rack's walls
+constexpr float kRackWall = CrateLook::kSize;  // height of the rack's walls above the floor
 
 // One goods set: crates in rows across `floor` (a box's top face, in the holder's space).
 GameObject& BuildSet(Engine& e, GameObject& holder, std::size_t type, Vector3 floorCentre, Vector3 floorSize) {
@@ -31,10 +31,11 @@ GameObject& BuildSet(Engine& e, GameObject& holder, std::size_t type, Vector3 fl
       crate.SetLocalPosition(floorCentre + Vector3{(static_cast<float>(col) - (static_cast<float>(across) - 1) / 2) * step,
                                                    CrateLook::kSize / 2 + 0.01f,
                                                    (static_cast<float>(row) - (static_cast<float>(along) - 1) / 2) * step});
-      crate.AddComponent<BoxCollider>().size = {CrateLook::kSize, CrateLook::kSize, CrateLook::kSize};
       Rigidbody& body = crate.AddComponent<Rigidbody>();
       body.mass = CrateLook::kMass;
       body.angularDrag = 0.2f;
+      body.collisionDetectionMode = CollisionDetectionMode::Discrete;  // it rides the truck
+      crate.AddComponent<BoxCollider>().size = {CrateLook::kSize, CrateLook::kSize, CrateLook::kSize};
       crate.AddComponent<Renderer>().material = kMaterials[type];
       crate.AddComponent<CrateController>();
     }
@@ -42,18 +43,19 @@ GameObject& BuildSet(Engine& e, GameObject& holder, std::size_t type, Vector3 fl
   return set;
 }
 
-// Low walls round the trailer's roof, part of the trailer's body.
-void BuildRack(Engine& e, GameObject& trailer, Vector3 roof, Vector3 size) {
-  GameObject& rack = e.CreateObject("Rack", &trailer);
+// Walls round the trailer's roof, part of the trailer's body, as high as a crate (a bed has
+// walls of its own).
+void BuildRack(Engine& e, GameObject& holder, Vector3 floor, Vector3 size) {
+  GameObject& rack = e.CreateObject("Rack", &holder);
   constexpr float kWall = 0.08f;
-  const float y = roof.y + kRackWall / 2;
+  const float y = floor.y + kRackWall / 2;
   const struct {
     const char* name;
     Vector3 centre, size;
-  } walls[] = {{"Rack L", {roof.x - (size.x - kWall) / 2, y, roof.z}, {kWall, kRackWall, size.z}},
-               {"Rack R", {roof.x + (size.x - kWall) / 2, y, roof.z}, {kWall, kRackWall, size.z}},
-               {"Rack F", {roof.x, y, roof.z + (size.z - kWall) / 2}, {size.x, kRackWall, kWall}},
-               {"Rack B", {roof.x, y, roof.z - (size.z - kWall) / 2}, {size.x, kRackWall, kWall}}};
+  } walls[] = {{"Rack L", {floor.x - (size.x + kWall) / 2, y, floor.z}, {kWall, kRackWall, size.z}},
+               {"Rack R", {floor.x + (size.x + kWall) / 2, y, floor.z}, {kWall, kRackWall, size.z}},
+               {"Rack F", {floor.x, y, floor.z + (size.z + kWall) / 2}, {size.x + 2 * kWall, kRackWall, kWall}},
+               {"Rack B", {floor.x, y, floor.z - (size.z + kWall) / 2}, {size.x + 2 * kWall, kRackWall, kWall}}};
   for (const auto& w : walls) {
     BoxCollider& box = e.CreateObject(w.name, &rack).AddComponent<BoxCollider>();
     box.center = w.centre;
@@ -74,10 +76,9 @@ GoodsBehaviourController* LoadTruckGoods(Engine& engine, CarController& truck) {
   } else if (t.trailer) {
     holder = truck.gameObject().Find("Trailer");
     if (holder) {
-      const Vector3 roof{0, t.trailer->size.y / 2, 0};
-      BuildRack(engine, *holder, roof, t.trailer->size);
-      floorCentre = roof;
+      floorCentre = {0, t.trailer->size.y / 2, 0};  // the roof
       floorSize = {t.trailer->size.x - 0.3f, 0, t.trailer->size.z * 0.5f};
+      BuildRack(engine, *holder, floorCentre, floorSize);
     }
   }
   if (!holder) return nullptr;

@@ -200,7 +200,7 @@ void PhysicsWorld::ApplyBodySettings(BodyRec& b, bool force) {
       b.shape->getAabb(btTransform::getIdentity(), lo, hi);
       const btVector3 half = (hi - lo) * 0.5f;
       const float thin = std::max(0.01f, std::min({half.x(), half.y(), half.z()}));
-      const bool swept = !b.info.shapeless;
+      const bool swept = !b.info.shapeless && rb.collisionDetectionMode == CollisionDetectionMode::Continuous;
       body.setCcdMotionThreshold(swept && b.shape->isConvex() ? thin : 0.0f);
       body.setCcdSweptSphereRadius(0.8f * thin);
       b.sweepRadius = swept && !b.shape->isConvex() ? 0.8f * thin : 0.0f;

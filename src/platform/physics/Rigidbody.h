@@ -39,6 +39,12 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
   return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) != 0;
 }
 
+// Whether a fast body is swept along its step (Continuous, so it cannot pass through thin
+// things) or only tested where it ends the step (Discrete). A body that rides on another
+// moving body, like a crate on a truck, wants Discrete: a sweep against its carrier's pose
+// at the start of the step would hold it back while the carrier moves on.
+enum class CollisionDetectionMode { Discrete, Continuous };
+
 // How AddForce and friends apply: Force (N, over the step) and Acceleration (m/s², over the
 // step, mass ignored); Impulse (N·s, at once) and VelocityChange (m/s, at once, mass ignored).
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
@@ -53,6 +59,8 @@ class Rigidbody : public Component {
   bool isKinematic = false;  // moved only by code; pushes dynamic bodies, is not pushed
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   float maxAngularVelocity = 7.0f;  // rad/s
+  // Read when the body enters the world.
+  CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Continuous;
 
   // Centre of mass in the object's local space. Until set, it is the volume-weighted centre
   // of the colliders.

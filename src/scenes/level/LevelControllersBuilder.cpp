@@ -13,8 +13,11 @@
 #include "level/LevelExitRestorer.h"
 #include "level/LevelVehicleSpawner.h"
 #include "platform/engine/AudioSource.h"
+#include "level/LevelsManager.h"
 #include "platform/engine/Renderer.h"
 #include "profile/CarUpgrade.h"
+#include "profile/MConstants.h"
+#include "scenes/level/MissionSceneParts.h"
 #include "scenes/level/RaceBuilder.h"
 #include "world/skidmarks/SkidmarkFitting.h"
 
@@ -42,9 +45,14 @@ void BuildLevelControllers(Engine& e, const GameContent& content, const Environm
   spawner.PauseMenu = view.pause;
   spawner.minimap = view.minimap;
   AddSkidmarkManager(e);
-  spawner.onSpawned = [&e](CarController& car) {
+  spawner.onSpawned = [&e, &tracks](CarController& car) {
     FitWheelSkidmarks(car);
     WireOpponents(e, car.gameObject());
+    const LevelsManager* levels = LevelsManager::instance.get();
+    const std::int32_t n = levels ? levels->CurrentLevelNumber() : 0;
+    const bool playing = MConstants::CurrentGameMode == MConstants::GAME_MODES::LEVEL && n >= 1 &&
+                         static_cast<std::size_t>(n) <= tracks.levels.size();
+    DressPlayerCar(car.engine(), car, playing ? &tracks.levels[static_cast<std::size_t>(n) - 1] : nullptr);
   };
   view.controls.onReset = [s = Ref<LevelVehicleSpawner>(spawner)] {
     if (s) s->ResetCar();
@@ -87,6 +95,8 @@ void BuildLevelControllers(Engine& e, const GameContent& content, const Environm
   AutoDrive& autoDrive = autoObject.AddComponent<AutoDrive>();
   autoDrive.levelLayouts = laid.levels;
   autoDrive.freeDriveLayout = laid.freeDrive;
+  for (const LevelDefinition& l : tracks.levels)
+    autoDrive.levelPickups.push_back(l.pickup ? std::optional<float>(l.pickup->at) : std::nullopt);
   autoDrive.setEnabled(false);
 }
 

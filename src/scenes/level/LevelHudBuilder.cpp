@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "level/BlackFade.h"
 #include "level/CoinAddedIndicator.h"
 #include "level/GameOverMenuManager.h"
 #include "level/MissionStatementController.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/level/EndOfRunScreens.h"
+#include "world/props/LayerCullingScript.h"
 
 namespace vg {
 namespace {
@@ -33,7 +35,7 @@ GameObject& HudPanel(Engine& e, GameObject& parent, std::string name, std::strin
 
 LevelHud BuildLevelHud(Engine& e) {
   // The driving camera first: the driving controls and the spawn look it up.
-  BuildChaseCamera(e);
+  BuildChaseCamera(e).gameObject().AddComponent<LayerCullingScript>();
   OrbitCamera& orbit = BuildOrbitCamera(e);
   Minimap& minimap = BuildMinimap(e);
 
@@ -49,7 +51,10 @@ LevelHud BuildLevelHud(Engine& e) {
   hud.wrongWay = HudPanel(e, hudObject, "WrongWay", "Wrong Way!", {490, 200, 300, 60});
   hud.LapCompleteGo = HudPanel(e, hudObject, "LapComplete", "Lap Complete", {490, 200, 300, 60});
   hud.parkingProgress = HudPanel(e, hudObject, "ParkingProgress", "", {490, 600, 300, 30});
-  hud.pickProgress = HudPanel(e, hudObject, "PickProgress", "", {490, 600, 300, 30});
+  hud.pickProgress = HudPanel(e, hudObject, "PickProgress", "Loading the goods", {540, 560, 200, 30});
+  Image& radial = e.CreateObject("Radial", hud.pickProgress.get()).AddComponent<Image>("ui_radial_fill");
+  radial.rect = {600, 600, 80, 80};
+  radial.fillAmount = 0;
   hud.fireWorks = HudPanel(e, hudObject, "FireWorks", "", {0, 0, 1280, 720});
   hud.AddGold = HudPanel(e, hudObject, "AddGold", "+10", {1100, 150, 160, 40});
   hud.camTut = HudPanel(e, hudObject, "CamTut", "Drag to look around", {440, 640, 400, 40});
@@ -74,6 +79,7 @@ LevelHud BuildLevelHud(Engine& e) {
   // Overlays above the controls; the results and pause screens are built by their own code.
   GameObject& black = e.CreateObject("BlackImage", &canvas);
   black.AddComponent<Image>("ui_black").rect = {0, 0, 1280, 720};
+  black.AddComponent<BlackFade>();
   black.SetActive(false);
   hud.blackImage = black;
   ready.blackImage = black;

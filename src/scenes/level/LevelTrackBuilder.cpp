@@ -16,6 +16,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "profile/MConstants.h"
 #include "profile/SceneNames.h"
+#include "scenes/level/MissionSceneParts.h"
 
 namespace vg {
 namespace {
@@ -106,6 +107,8 @@ void BuildLevel(Engine& e, const LevelDefinition& authored, const TrackLayout& t
     GameObject& gate = e.CreateObject("StartGate", &volume.gameObject());
     gate.AddComponent<Renderer>().material = "start_gate";
   }
+
+  if (authored.pickup) BuildPickupZone(e, root, *authored.pickup, t);
 
   level.LastKnownPosition = Place(e, "LastKnownPosition", &root, t.start.position, t.start.rotation);
   GameObject& cameras = e.CreateObject("Cameras", &root);
