@@ -45,10 +45,10 @@ void PhysicsWorld::SweepFastBodies() {
     world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), b.preSweep),
                             btTransform(btQuaternion::getIdentity(), to), hit);
     if (!hit.hasHit()) continue;
-    // Only a step that ends well behind the surface passed through it; a shallower one (a
-    // car running onto a ramp, a hard landing) is the contacts' and the wheels' to resolve.
+    // Only a step whose centre ends behind the surface passed through it; one that ends in
+    // front (a car running onto a ramp, a hard landing) is the contacts' and wheels' to resolve.
     const btVector3 n = hit.m_hitNormalWorld.normalized();
-    if ((hit.m_hitPointWorld - to).dot(n) < b.sweepRadius) continue;
+    if ((hit.m_hitPointWorld - to).dot(n) <= 0) continue;
     // Back to where the sphere touched, the motion into the surface taken off the velocity.
     const float stop = std::max(0.0f, hit.m_closestHitFraction - 0.01f / length);
     t.setOrigin(t.getOrigin() - motion * (1 - stop));

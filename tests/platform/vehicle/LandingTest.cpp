@@ -69,21 +69,23 @@ TEST_F(DrivingWorld, NoCarPassesThroughAWallOrAThinDeck) {
   GameObject& deck = engine.CreateObject("Deck");
   deck.SetPosition({300, 60, 0});
   deck.AddComponent<BoxCollider>().size = {40, 0.3f, 40};
-  for (int number = 1; number <= 5; ++number) {
-    SCOPED_TRACE(testing::Message() << "car " << number);
-    CarController& car = Spawn(number, 5, {0, 0, -1100});
-    Steps(25);
-    // Into the wall at the boost's top speed.
-    car.rigid->SetVelocity({0, 0, car.tuning().boostTopSpeed});
-    DriveUntil(car, {.throttle = 1, .boost = 1}, 3, [] { return false; });
-    EXPECT_LT(Pos(car).z, -1000.5f) << "through the wall";
-    // Onto the deck from above at 60 m/s.
-    car.PlaceAtRest({300, 75, 0}, Quaternion::identity());
-    car.rigid->SetVelocity({0, -60, 0});
-    DriveUntil(car, {}, 2, [] { return false; });
-    EXPECT_GT(Pos(car).y, 60.15f) << "through the deck";
-    engine.DestroyImmediate(car.gameObject());
-  }
+  // Whether a step passes a surface depends on where the steps fall: eight phases each.
+  for (int number = 1; number <= 5; ++number)
+    for (int phase = 0; phase < 8; ++phase) {
+      SCOPED_TRACE(testing::Message() << "car " << number << ", phase " << phase);
+      CarController& car = Spawn(number, 5, {0, 0, -1100 + phase * 0.19f});
+      Steps(25);
+      // Into the wall at the boost's top speed.
+      car.rigid->SetVelocity({0, 0, car.tuning().boostTopSpeed});
+      DriveUntil(car, {.throttle = 1, .boost = 1}, 3, [] { return false; });
+      EXPECT_LT(Pos(car).z, -1000.5f) << "through the wall";
+      // Onto the deck from above at 60 m/s.
+      car.PlaceAtRest({300, 75 + phase * 0.15f, 0}, Quaternion::identity());
+      car.rigid->SetVelocity({0, -60, 0});
+      DriveUntil(car, {}, 2, [] { return false; });
+      EXPECT_GT(Pos(car).y, 60.15f) << "through the deck";
+      engine.DestroyImmediate(car.gameObject());
+    }
 }
 
 }  // namespace
