@@ -68,8 +68,13 @@ void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-3f) {
 TEST(LevelSceneTest, LevelModeActivatesTheLevelSpawnsAtItsMarkerAndShowsTheHud) {
   LevelRun run(Play(1, 3));
   EXPECT_EQ(run.engine().activeSceneName(), "Car_Stunt_Levels");
-  for (int n = 1; n <= 15; ++n)
-    EXPECT_EQ(run.Object("Levels/Level" + std::to_string(n)).activeSelf(), n == 3) << n;
+  // Every level keeps its entry and mission; only the one played has a track and bodies.
+  for (int n = 1; n <= 15; ++n) {
+    const GameObject& level = run.Object("Levels/Level" + std::to_string(n));
+    EXPECT_EQ(level.activeSelf(), n == 3) << n;
+    EXPECT_EQ(level.children().empty(), n != 3) << n;
+    EXPECT_FALSE(level.GetComponent<vg::Level>()->MissionInfo.empty()) << n;
+  }
   EXPECT_FALSE(run.Object("FreeMode").activeSelf());
   GameObject& marker = run.Object("Levels/Level3/LastKnownPosition");
   EXPECT_FALSE(marker.activeSelf());
@@ -102,7 +107,10 @@ TEST(LevelSceneTest, LevelModeActivatesTheLevelSpawnsAtItsMarkerAndShowsTheHud) 
 
 TEST(LevelSceneTest, FreeDriveSpawnsAtItsPointWithTheFreeDriveSentenceAndNoLevelStart) {
   LevelRun run(Play(1, 0));
-  for (int n = 1; n <= 15; ++n) EXPECT_FALSE(run.Object("Levels/Level" + std::to_string(n)).activeSelf());
+  for (int n = 1; n <= 15; ++n) {
+    EXPECT_FALSE(run.Object("Levels/Level" + std::to_string(n)).activeSelf());
+    EXPECT_TRUE(run.Object("Levels/Level" + std::to_string(n)).children().empty()) << n;  // no level track in free drive
+  }
   EXPECT_TRUE(run.Object("FreeMode").activeSelf());
   GameObject& spawn = run.Object("FreeModeSpawnPoint");
   // Within 0.5 m in height: the free-drive ground is one 3 km box, and the physics' wheel rays

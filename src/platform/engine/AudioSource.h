@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/engine/Component.h"
 
@@ -19,13 +18,17 @@ class AudioSource : public Component {
 
   void Play() { isPlaying_ = true; ++playCount_; }
   void Stop() { isPlaying_ = false; }
+  // A one-shot plays over the source without stopping it; only the count and the last one
+  // are kept, so a long run of crashes holds no growing list.
   void PlayOneShot(const std::string& oneShotClip, float volumeScale = 1.0f) {
-    oneShots_.push_back(oneShotClip);
+    lastOneShot_ = oneShotClip;
     lastOneShotVolume_ = volumeScale;
+    ++oneShotCount_;
   }
   bool isPlaying() const { return isPlaying_; }
   int playCount() const { return playCount_; }
-  const std::vector<std::string>& oneShots() const { return oneShots_; }
+  int oneShotCount() const { return oneShotCount_; }
+  const std::string& lastOneShot() const { return lastOneShot_; }
   float lastOneShotVolume() const { return lastOneShotVolume_; }
 
   void Awake() override {
@@ -37,7 +40,8 @@ class AudioSource : public Component {
   bool isPlaying_ = false;
   int playCount_ = 0;
   float lastOneShotVolume_ = 1.0f;
-  std::vector<std::string> oneShots_;
+  int oneShotCount_ = 0;
+  std::string lastOneShot_;
 };
 
 }  // namespace vg

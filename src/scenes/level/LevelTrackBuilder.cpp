@@ -63,14 +63,20 @@ void BuildCoins(Engine& e, GameObject& parent, const TrackLayout& t) {
   }
 }
 
-void BuildLevel(Engine& e, const LevelDefinition& authored, const TrackLayout& t, Level& level) {
-  GameObject& root = level.gameObject();
+// What a level is without its track: its mission and limits, read by the menus and results.
+void ApplyAuthored(const LevelDefinition& authored, Level& level) {
   level.isTimedMission = authored.isTimedMission;
   level.time = authored.time;
   level.isSurvivalMission = authored.isSurvivalMission;
   level.goodType = static_cast<MConstants::GOODS_TYPES>(authored.goodType);
   level.isPickUpLevel = authored.isPickUpLevel;
   level.MissionInfo = authored.MissionInfo;
+}
+
+// The level's objects: decks, checkpoint chain, start hiders, pickup zone, start marker and
+// cameras.
+void BuildLevelTrack(Engine& e, const LevelDefinition& authored, const TrackLayout& t, Level& level) {
+  GameObject& root = level.gameObject();
 
   // Coins are collected in free drive only; a level run's rewards come from its results.
   BuildTrackPieces(e, root, t);
@@ -166,15 +172,26 @@ LevelsManager& BuildLevels(Engine& e, const EnvironmentDefinition& tracks, const
   coinAnim.SetActive(false);
   manager.coinAnim = coinAnim;
 
+  // Every level keeps its entry and authored data; only the one being played gets its
+  // track, so a load costs one level's objects and bodies instead of the whole environment's.
   GameObject& levelsRoot = e.CreateObject("Levels");
   for (std::size_t i = 0; i < tracks.levels.size() && i < laid.levels.size(); ++i) {
     GameObject& o = e.CreateObject("Level" + std::to_string(i + 1), &levelsRoot);
     Level& level = o.AddComponent<Level>();
-    BuildLevel(e, tracks.levels[i], *laid.levels[i], level);
+    ApplyAuthored(tracks.levels[i], level);
     o.SetActive(false);
     manager.Levels.push_back(level);
   }
+  if (const std::int32_t played = LevelToBuild(manager); played > 0) {
+    const auto i = static_cast<std::size_t>(played - 1);
+    BuildLevelTrack(e, tracks.levels[i], *laid.levels[i], *manager.Levels[i]);
+  }
   return manager;
+}
+
+std::int32_t LevelToBuild(const LevelsManager& manager) {
+  if (MConstants::CurrentGameMode != MConstants::GAME_MODES::LEVEL || manager.Levels.empty()) return 0;
+  return manager.CurrentLevelNumber();
 }
 
 }  // namespace vg

@@ -1,7 +1,9 @@
 // The level scene's world: the ground, the water, the free-drive area with its coins and
-// spawn point, and every level of the environment as an inactive object with its decks,
-// rails, checkpoint chain, start marker and cameras, under the LevelsManager.
+// spawn point, and every level of the environment as an inactive object under the
+// LevelsManager; only the level being played gets its decks, checkpoints, marker and cameras.
 #pragma once
+
+#include <cstdint>
 
 #include "content/GameContent.h"
 #include "level/LevelsManager.h"
@@ -22,5 +24,9 @@ LevelWorld BuildLevelWorld(Engine& e, const EnvironmentDefinition& tracks, const
 // The LevelsManager with its shared props, and every level under it.
 LevelsManager& BuildLevels(Engine& e, const EnvironmentDefinition& tracks, const EnvironmentLayouts& laid,
                            const LevelWorld& world);
+
+// The number of the level whose track the scene builds: the one being played, or 0 in free
+// drive (or without levels).
+std::int32_t LevelToBuild(const LevelsManager& manager);
 
 }  // namespace vg

@@ -13,6 +13,7 @@
 #include "platform/navigation/NavigationModule.h"
 #include "platform/physics/BoxCollider.h"
 #include "profile/MConstants.h"
+#include "scenes/level/LevelTrackBuilder.h"
 #include "world/ai/SmartAICarBuilder.h"
 #include "world/ai/VelkBrakeZone.h"
 #include "world/ai/VelkSmartAICar.h"
@@ -121,21 +122,20 @@ void BuildRace(Engine& e, Level& level, const RaceContent& race, const TrackLayo
 
 void BuildRaces(Engine& e, const GameContent& content, const EnvironmentDefinition& env,
                 const EnvironmentLayouts& laid, const LevelsManager& manager) {
+  // Only the level being played races: the others have no track to race on.
+  const std::int32_t played = LevelToBuild(manager);
   const std::size_t count = std::min({env.levels.size(), laid.levels.size(), manager.Levels.size()});
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto& race = env.levels[i].race;
-    Level* level = manager.Levels[i].get();
-    if (!race || !level) continue;
-    BuildRace(e, *level, *race, *laid.levels[i], content);
-    const std::int32_t played = std::clamp(MConstants::CurrentLevelNumber, 1, static_cast<std::int32_t>(count));
-    if (MConstants::CurrentGameMode != MConstants::GAME_MODES::LEVEL || played != static_cast<std::int32_t>(i) + 1)
-      continue;
-    NavigationModule* nav = e.GetModule<NavigationModule>();
-    if (!nav) continue;
-    NavMeshBuild built = BuildTrackNavMesh(*laid.levels[i]);
-    if (!built.mesh) e.log().Error("The race track has no navigation mesh: " + built.error);
-    nav->SetMesh(std::move(built.mesh));
-  }
+  if (played < 1 || static_cast<std::size_t>(played) > count) return;
+  const auto i = static_cast<std::size_t>(played - 1);
+  const auto& race = env.levels[i].race;
+  Level* level = manager.Levels[i].get();
+  if (!race || !level) return;
+  BuildRace(e, *level, *race, *laid.levels[i], content);
+  NavigationModule* nav = e.GetModule<NavigationModule>();
+  if (!nav) return;
+  NavMeshBuild built = BuildTrackNavMesh(*laid.levels[i]);
+  if (!built.mesh) e.log().Error("The race track has no navigation mesh: " + built.error);
+  nav->SetMesh(std::move(built.mesh));
 }
 
 void WireOpponents(Engine& e, GameObject& player) {
