@@ -110,10 +110,11 @@ TrackSegment ReadSegment(const ContentNode& n) {
   if (const ContentNode c = n.Optional("coins"); c.exists()) {
     SegmentCoins coins;
     c.OnlyKeys({"every", "lane"});
-    coins.every = c["every"].Positive(500);
-    if (coins.every < kMinCoinSpacing && c["every"].raw()->get<double>() > 0)
-      c["every"].Fail("expected a spacing of at least 3 m (a coin is picked up 1.5 m around it), found " +
-                      nlohmann::json(c["every"].raw()->get<double>()).dump());
+    const ContentNode every = c["every"];
+    coins.every = every.Positive(500);
+    if (every.exists() && every.raw()->is_number() && coins.every < kMinCoinSpacing && every.raw()->get<double>() > 0)
+      every.Fail("expected a spacing of at least 3 m (a coin is picked up 1.5 m around it), found " +
+                 nlohmann::json(every.raw()->get<double>()).dump());
     if (const ContentNode lane = c.Optional("lane"); lane.exists()) coins.lane = lane.Float(-100, 100);
     s.coins = coins;
   }

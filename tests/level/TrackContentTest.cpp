@@ -129,6 +129,11 @@ TEST(TrackContentTest, TracksThatCannotBeDrivenOrCostTooMuchAreRefusedWithTheRea
        "segments: the finish lies 53.2 m from the start marker in a straight line but 213.7 m along the track"},
       {"coins a micrometre apart", {start, {{"straight", 40}, {"coins", {{"every", 1e-6}}}}},
        "segments[1].coins.every: expected a spacing of at least 3 m (a coin is picked up 1.5 m around it), found 1e-06"},
+      // Found by fuzzing: the spacing check once read a spacing that was not there.
+      {"coins without a spacing", {start, {{"straight", 40}, {"coins", {{"lane", 0}}}}},
+       "segments[1].coins.every: missing"},
+      {"coins spaced by a word", {start, {{"straight", 40}, {"coins", {{"every", "wide"}}}}},
+       "segments[1].coins.every: expected a number, found string"},
       {"a coin every 3 m for 2 km", {start, {{"straight", 2000}, {"coins", {{"every", 3}}}}},
        "segments: expected at most 500 coins on a track, found about 667"},
       {"a track far longer than the ground is wide", {start, {{"straight", 2000}}, {{"straight", 2000}},

@@ -51,7 +51,7 @@ LevelHud BuildLevelHud(Engine& e) {
   hud.wrongWay = HudPanel(e, hudObject, "WrongWay", "Wrong Way!", {490, 200, 300, 60});
   hud.LapCompleteGo = HudPanel(e, hudObject, "LapComplete", "Lap Complete", {490, 200, 300, 60});
   hud.parkingProgress = HudPanel(e, hudObject, "ParkingProgress", "", {490, 600, 300, 30});
-  hud.pickProgress = HudPanel(e, hudObject, "PickProgress", "Loading the goods", {540, 560, 200, 30});
+  hud.pickProgress = HudPanel(e, hudObject, "PickProgress", "", {540, 560, 200, 30});
   Image& radial = e.CreateObject("Radial", hud.pickProgress.get()).AddComponent<Image>("ui_radial_fill");
   radial.rect = {600, 600, 80, 80};
   radial.fillAmount = 0;
