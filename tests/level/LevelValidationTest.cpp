@@ -1,66 +1,132 @@
-// The level validation run: the autodrive takes the first car (the one a new player has)
-// through every authored level of environment 1 on the physics engine, and each run must be
-// won at the finish inside the level's time limit; in free drive it drives the area's track
-// to its end without falling off. A track that cannot be driven (a jump too long, a bend
-// too tight, a deck running into itself) fails here.
+// The level sweep: the autodrive takes the first car (the one a new player has) through every
+// authored level of every environment on the physics engine, with the AI cars where a level
+// races them, and each run must be won at its end inside the level's time limit with no reset;
+// in free drive it drives the area's track to its end without falling off. A track that cannot
+// be driven (a jump too long, a bend too tight, a deck running into itself) fails here. Each
+// environment is its own ctest entry so the three run side by side; each prints its par times.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "content/ContentLoader.h"
 #include "level/AutoDrive.h"
 #include "level/Level.h"
 #include "level/LevelVehicleSpawner.h"
 #include "level/LevelsManager.h"
 #include "level/Timer.h"
+#include "support/AuthoredContent.h"
 #include "support/GameHarness.h"
 
 namespace vg::test {
 namespace {
 
 struct Drive {
-  explicit Drive(int level) : game(Options(level)) {
+  Drive(int environment, int level, const nlohmann::json& content = nullptr) : game(Options(environment, level), false) {
+    game.UseContent(content);
+    game.Start();
     game.host().Frames(3);
     autoDrive = game.engine().FindObjectOfType<AutoDrive>(true);
     if (autoDrive) autoDrive->setEnabled(true);
   }
-  static HostOptions Options(int level) {
+  static HostOptions Options(int environment, int level) {
     HostOptions o;
-    o.runEnvironment = 1;
+    o.runEnvironment = environment;
     o.runLevel = level;
+    o.opponents = true;  // lap races are driven against their AI cars
     return o;
+  }
+  // Drives until the run ends or the limit (plus a margin) has passed.
+  void UntilOver(double limit) {
+    for (double t = 0; t < limit + 5 && !MConstants::isGameOver; t += 1) game.host().Wait(1);
   }
   GameHarness game;
   AutoDrive* autoDrive = nullptr;
 };
 
-TEST(LevelValidationTest, AutodriveWinsEveryLevelAtItsFinishInsideItsTime) {
-  for (int n = 1; n <= 15; ++n) {
-    SCOPED_TRACE("level " + std::to_string(n));
-    Drive d(n);
+class LevelSweepTest : public testing::TestWithParam<int> {};
+
+TEST_P(LevelSweepTest, AutodriveWinsEveryLevelAtItsEndInsideItsTime) {
+  const int environment = GetParam();
+  const std::size_t count = AuthoredContent().environments.at(static_cast<std::size_t>(environment - 1)).levels.size();
+  ASSERT_EQ(count, 15u);
+  std::string table = "par times, environment " + std::to_string(environment) + " (autodrive, car 1):\n";
+  for (int n = 1; n <= static_cast<int>(count); ++n) {
+    SCOPED_TRACE("level " + std::to_string(environment) + ":" + std::to_string(n));
+    Drive d(environment, n);
     ASSERT_NE(d.autoDrive, nullptr);
     const Level& level = *LevelsManager::instance->CurrentLevel();
-    for (double t = 0; t < level.time + 5 && !MConstants::isGameOver; t += 1) d.game.host().Wait(1);
+    d.UntilOver(level.time);
     EXPECT_TRUE(MConstants::isGameOver);
     EXPECT_TRUE(MConstants::isPlayerWin);
     EXPECT_FALSE(MConstants::isTimeOver);
     ASSERT_NE(d.autoDrive->driver(), nullptr);
-    if (d.autoDrive->layout()->loop)  // a lap race ends at the lap line, the laps run
+    if (level.isSurvivalMission) {
+      // survived: the clock ran out with the car still on the deck
+    } else if (d.autoDrive->layout()->loop) {  // a lap race ends at the lap line, the laps run
       EXPECT_GT(LevelsManager::instance->PlayerLaps, LevelsManager::instance->currentLevelsNumbersOfLaps);
-    else
+    } else {
       EXPECT_TRUE(d.autoDrive->driver()->finished()) << "won without reaching the finish";
-    EXPECT_LT(Timer::Instance->time, level.time) << "finished after the time limit";
+      EXPECT_LT(Timer::Instance->time, level.time) << "finished after the time limit";
+    }
     EXPECT_EQ(d.autoDrive->resets, 0) << "fell off or got stuck on the way";
+    char row[96];
+    std::snprintf(row, sizeof row, "  %d:%-2d  %6.1f s of %4.0f s%s\n", environment, n, Timer::Instance->time, level.time,
+                  MConstants::isPlayerWin ? "" : "  NOT WON");
+    table += row;
   }
+  std::printf("%s", table.c_str());
 }
 
-TEST(LevelValidationTest, AutodriveRunsTheFreeDriveAreaToItsEnd) {
-  Drive d(0);
+TEST_P(LevelSweepTest, AutodriveRunsTheFreeDriveAreaToItsEnd) {
+  Drive d(GetParam(), 0);
   ASSERT_NE(d.autoDrive, nullptr);
   for (int t = 0; t < 120 && !(d.autoDrive->driver() && d.autoDrive->driver()->finished()); ++t) d.game.host().Wait(1);
   ASSERT_NE(d.autoDrive->driver(), nullptr);
   EXPECT_TRUE(d.autoDrive->driver()->finished());
   EXPECT_EQ(d.autoDrive->resets, 0);
   EXPECT_FALSE(MConstants::isGameOver);  // free drive never ends by itself
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, LevelSweepTest, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "env" + std::to_string(info.param); });
+
+TEST(LevelContentTest, NoTwoLevelsOrFreeDriveAreasShareATrack) {
+  // The built-in content loaded, so every file passed the validator; here the tracks must differ.
+  std::set<std::string> seen;
+  const nlohmann::json content = AuthoredContentJson();
+  for (const nlohmann::json& env : content.at("environments")) {
+    const std::string where = "environment " + env.at("environment").dump();
+    EXPECT_TRUE(seen.insert(env.at("freeDrive").at("track").dump()).second) << where << " free drive";
+    for (const nlohmann::json& level : env.at("levels"))
+      EXPECT_TRUE(seen.insert(level.at("track").dump()).second) << where << " level " << level.at("number");
+  }
+}
+
+// Level 1:2 with its first gap widened to `gap` metres.
+nlohmann::json WithFirstGap(double gap) {
+  nlohmann::json content = AuthoredContentJson();
+  for (nlohmann::json& s : content["environments"][0]["levels"][1]["track"]["segments"])
+    if (s.contains("gap")) {
+      s["gap"] = gap;
+      break;
+    }
+  return content;
+}
+
+TEST(LevelContentTest, AGapNoCarCanJumpIsRefusedAndOneTheFirstCarCannotFailsTheSweep) {
+  const ContentResult refused = LoadContent(WithFirstGap(90).dump());
+  EXPECT_FALSE(refused.content);
+  EXPECT_NE(refused.Message().find("fastest car"), std::string::npos) << refused.Message();
+
+  // Within the fastest car's reach, so the file loads, but beyond the first car's: not won cleanly.
+  Drive d(1, 2, WithFirstGap(45));
+  ASSERT_NE(d.autoDrive, nullptr);
+  d.UntilOver(LevelsManager::instance->CurrentLevel()->time);
+  EXPECT_FALSE(MConstants::isPlayerWin && d.autoDrive->resets == 0);
 }
 
 }  // namespace
