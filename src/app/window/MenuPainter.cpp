@@ -134,6 +134,22 @@ void MenuPainter::DrawImage(const Image& img, bool onControl, bool hasText, bool
     ui_.Outline(px, std::max(1.0f, std::round(3 * canvas_.scale)), Color::Rgb(0x4f79b0));
     return;
   }
+  // The results screen's backdrop and the black fade cover the screen with a plain tone.
+  if (img.sprite == "results_backdrop") {
+    ui_.Gradient(px, Color::Rgb(0x1b2a47, 235), Color::Rgb(0x0b1220, 245));
+    return;
+  }
+  if (img.sprite == "ui_black") {
+    ui_.Fill(px, Color::Rgb(0x000000));
+    return;
+  }
+  // The outcome pictures: a gold star for a win, a red cross for a loss.
+  if (img.sprite == "ui_win" || img.sprite == "ui_lose") {
+    const bool win = img.sprite == "ui_win";
+    DrawText(win ? "\u2605" : "\u2716", px, px.height * 0.9f, win ? Color::Rgb(0xf2c53d) : Color::Rgb(0xd8463d),
+             Align::Centre);
+    return;
+  }
   if (img.sprite == "ad_overlay") {
     ui_.Gradient(px, Color::Rgb(0x2a1548), Color::Rgb(0x0c0616));
     return;
