@@ -22,11 +22,18 @@ struct WaterContent {
   std::array<float, 3> size{};
 };
 
+// How the environment looks in the window; an absent colour keeps the default one.
+struct EnvironmentLook {
+  std::optional<std::uint32_t> sky, ground, water;  // 0xrrggbb
+  bool snow = false;
+};
+
 struct EnvironmentDefinition {
   std::int32_t environment = 0;  // 1-based, in order
   float groundHeight = 0;
   std::array<float, 2> groundSize{3000, 3000};
   std::vector<WaterContent> water;
+  EnvironmentLook look;
   FreeDriveContent freeDrive;
   std::vector<LevelDefinition> levels;  // level n is entry n - 1
 };

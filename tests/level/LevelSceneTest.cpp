@@ -24,6 +24,8 @@
 #include "platform/vehicle/MobileControls.h"
 #include "support/AuthoredContent.h"
 #include "support/GameHarness.h"
+#include "world/props/SnowController.h"
+#include "world/props/WorldLook.h"
 
 namespace vg::test {
 namespace {
@@ -63,6 +65,28 @@ void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-3f) {
   EXPECT_NEAR(a.x, b.x, tol);
   EXPECT_NEAR(a.y, b.y, tol);
   EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(LevelSceneTest, EachEnvironmentGetsItsAuthoredLookAndOnlyTheGlacierSnows) {
+  const struct {
+    int environment;
+    bool coloured, snow;
+  } cases[] = {{1, false, false}, {2, true, false}, {3, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("environment " + std::to_string(c.environment));
+    LevelRun run(Play(c.environment, 1));
+    const WorldLook* look = run.engine().FindObjectOfType<WorldLook>();
+    EXPECT_EQ(look != nullptr, c.coloured);
+    if (look) EXPECT_TRUE(look->sky && look->ground && look->water);
+    const SnowController* snow = run.engine().FindObjectOfType<SnowController>();
+    ASSERT_EQ(snow != nullptr, c.snow);
+    if (!snow) continue;
+    // The emitter hangs over the chase camera, whichever way it looks.
+    ASSERT_TRUE(snow->Camera && snow->Camera->gameObject().CompareTag("MainCamera"));
+    ASSERT_TRUE(snow->RainFallParticleSystem);
+    const Vector3 cam = snow->Camera->gameObject().position();
+    EXPECT_NEAR(snow->RainFallParticleSystem->position().y, cam.y + snow->RainHeight, 1e-3f);
+  }
 }
 
 TEST(LevelSceneTest, LevelModeActivatesTheLevelSpawnsAtItsMarkerAndShowsTheHud) {

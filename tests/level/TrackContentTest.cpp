@@ -46,6 +46,39 @@ TEST(TrackContentTest, BuiltInEnvironmentsDefineEveryLevelOfTheGrid) {
   EXPECT_EQ(inlined.content->environments[2].levels[14].time, r.content->environments[2].levels[14].time);
 }
 
+TEST(TrackContentTest, AMalformedLookIsRefusedByItsPath) {
+  using nlohmann::json;
+  const struct {
+    json look;
+    std::string error;  // after "environments[0].look."
+  } cases[] = {
+      {{{"sky", "#12345"}}, "sky: expected a colour \"#rrggbb\", found \"#12345\""},
+      {{{"ground", "red"}}, "ground: expected a colour \"#rrggbb\", found \"red\""},
+      {{{"water", "#12345g"}}, "water: expected a colour \"#rrggbb\""},
+      {{{"water", 255}}, "water: expected a string, found number"},
+      {{{"snow", "yes"}}, "snow: expected true or false"},
+      {{{"fog", true}}, "fog: unknown key"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.look.dump());
+    json doc = AuthoredContentJson();
+    doc["environments"][0]["look"] = c.look;
+    const ContentResult r = LoadContent(doc.dump());
+    EXPECT_FALSE(r.content);
+    EXPECT_NE(Joined(r.errors).find("environments[0].look." + c.error), std::string::npos) << Joined(r.errors);
+  }
+  // A well-formed look is read as written; an absent one keeps the defaults.
+  json doc = AuthoredContentJson();
+  doc["environments"][0]["look"] = {{"sky", "#A0b1C2"}, {"snow", true}};
+  const ContentResult r = LoadContent(doc.dump());
+  ASSERT_TRUE(r.content) << Joined(r.errors);
+  const EnvironmentLook& look = r.content->environments[0].look;
+  EXPECT_EQ(look.sky, 0xa0b1c2u);
+  EXPECT_FALSE(look.ground);
+  EXPECT_TRUE(look.snow);
+  EXPECT_FALSE(r.content->environments[1].look.snow);
+}
+
 TEST(TrackContentTest, JumpSpeedFollowsTheBallisticEstimate) {
   // Flat lip, 10 m over a 5 m drop: t = sqrt(2 * 5 / g), v = 10 / t.
   EXPECT_NEAR(JumpTakeOffSpeed(10, 5, 0), 10 / std::sqrt(2 * 5 / kGravity), 1e-3);

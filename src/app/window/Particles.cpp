@@ -56,6 +56,15 @@ void Particles::Emit(Kind kind, Vector3 at, Vector3 velocity, int count, Color c
         p.grow = -0.3f;
         p.lift = 0;
         break;
+      case Kind::Snow:
+        // Flakes over a wide patch around the emitter, drifting down past the camera.
+        p.position = at + Vector3{jitter.x * 30, jitter.y * 3, jitter.z * 30};
+        p.velocity = velocity + Vector3{jitter.z * 0.8f, -3.5f, jitter.x * 0.8f};
+        p.life = 5;
+        p.size = 0.12f;
+        p.grow = 0;
+        p.lift = 0;
+        break;
     }
   }
 }

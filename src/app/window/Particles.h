@@ -1,5 +1,5 @@
 // Simple particles for the window's effects: smoke from sliding wheels, the nitro flame, an
-// explosion's burst and the sparkle of coins. A fixed pool, stepped in game time (a paused
+// explosion's burst, the sparkle of coins and falling snow. A fixed pool, stepped in game time (a paused
 // game freezes them) and drawn as camera-facing soft discs in one instanced draw. Their
 // scatter comes from a hash of a running count, never from the game's random generator, so
 // drawing leaves a run's course untouched.
@@ -22,7 +22,7 @@ class Particles {
 
   Particles();
 
-  enum class Kind { Smoke, Flame, Burst, Sparkle };
+  enum class Kind { Smoke, Flame, Burst, Sparkle, Snow };
   // Adds `count` particles of a kind at `at`, drifting with `velocity` plus the kind's scatter.
   void Emit(Kind kind, Vector3 at, Vector3 velocity, int count, Color color);
   void Step(float seconds);

@@ -26,6 +26,8 @@
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckTrailer.h"
 #include "world/props/ExplosionController.h"
+#include "world/props/SnowController.h"
+#include "world/props/WorldLook.h"
 
 namespace vg {
 namespace {
@@ -333,8 +335,9 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset, const Car
   Color color = Color::Rgb(0x8a939e);
   const bool land = !renderer && o.CompareTag("Land");
   if (renderer) color = materials_.Find(renderer->material);
-  else if (land) color = materials_.Find("ground");
-  else if (o.CompareTag("Water")) color = materials_.Find("water");
+  else if (land) color = look_.ground ? Color::Rgb(*look_.ground) : materials_.Find("ground");
+  else if (o.CompareTag("Water"))
+    color = look_.water ? Color::Rgb(*look_.water, materials_.Find("water").a) : materials_.Find("water");
   else if (car) color = CarColor(*car).Shade(Live<TruckTrailer>(o) ? 0.85f : 0.7f);
   else color = MenuPainter::SpriteColor(const_cast<GameObject&>(o).root().name);
   const bool deck = renderer && renderer->material == "deck";
@@ -453,7 +456,13 @@ bool SceneRenderer::Prepare(Engine& engine, const std::vector<GameObject*>& root
   history_ = history;
   alpha_ = engine.time().interpolationFactor;
   if (sky_ != engine.skybox) sky_ = engine.skybox;
+  // The look comes first, so the ground and water take its colours whatever their order.
+  look_ = {};
+  snowFall_ = nullptr;
+  for (const GameObject* root : roots) FindLook(*root);
   for (const GameObject* root : roots) Collect(*root, nullptr, nullptr);
+  if (snowFall_ && ticks_ > 0)
+    particles_.Emit(Particles::Kind::Snow, snowFall_->position(), Vector3::zero(), 5 * ticks_, Color::Rgb(0xf4f8ff));
   for (Explosion& x : explosions_)
     if (!x.burst && x.particle && x.particle->activeInHierarchy()) {
       x.burst = true;
@@ -484,6 +493,14 @@ bool SceneRenderer::Prepare(Engine& engine, const std::vector<GameObject*>& root
   return camera_ != nullptr;
 }
 
+void SceneRenderer::FindLook(const GameObject& o) {
+  if (!o.activeSelf()) return;
+  if (const WorldLook* look = Live<WorldLook>(o)) look_ = {look->sky, look->ground, look->water};
+  if (const SnowController* snow = Live<SnowController>(o); snow && snow->RainFallParticleSystem)
+    snowFall_ = snow->RainFallParticleSystem.get();
+  for (const GameObject* child : o.children()) FindLook(*child);
+}
+
 void SceneRenderer::SkyColors(Color& top, Color& horizon) const {
   // A clear day unless the material names another light; other names tint the day.
   top = Color::Rgb(0x3f7fd0);
@@ -498,6 +515,12 @@ void SceneRenderer::SkyColors(Color& top, Color& horizon) const {
     const Color tint = MenuPainter::SpriteColor(sky_);
     top = Color{static_cast<std::uint8_t>((top.r + tint.r) / 2), static_cast<std::uint8_t>((top.g + tint.g) / 2),
                 static_cast<std::uint8_t>((top.b + tint.b) / 2), 255};
+  }
+  if (look_.sky) {
+    // The environment's sky at the top, paling into a haze at the horizon.
+    top = Color::Rgb(*look_.sky);
+    horizon = Color{static_cast<std::uint8_t>((top.r + 2 * 0xff) / 3), static_cast<std::uint8_t>((top.g + 2 * 0xf0) / 3),
+                    static_cast<std::uint8_t>((top.b + 2 * 0xe0) / 3), 255};
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -101,6 +102,8 @@ class SceneRenderer {
     std::size_t first = 0;
   };
 
+  // The scene's colours and snow emitter, if it has them.
+  void FindLook(const GameObject& o);
   void Collect(const GameObject& o, const Offset* offset, const CarController* car);
   MeshInstance Place(const GameObject& o, Vector3 center, Vector3 size, Color color, const Offset* offset) const;
   void Add(std::size_t model, const MeshInstance& in);
@@ -134,6 +137,10 @@ class SceneRenderer {
   const BodyPoseHistory* history_ = nullptr;
   float alpha_ = 1;
   std::string sky_;
+  struct Look {
+    std::optional<std::uint32_t> sky, ground, water;
+  } look_;
+  const GameObject* snowFall_ = nullptr;
   Particles particles_;
   double lastTime_ = 0;
   int ticks_ = 0;  // emission ticks (a fortieth of a second of game time each) this frame

@@ -11,6 +11,8 @@
 #include "scenes/level/LevelHudBuilder.h"
 #include "scenes/level/LevelTrackBuilder.h"
 #include "scenes/level/RaceBuilder.h"
+#include "world/props/SnowController.h"
+#include "world/props/WorldLook.h"
 
 namespace vg {
 
@@ -24,6 +26,25 @@ std::vector<EnvironmentLayouts> LayOutEnvironments(const GameContent& content) {
   }
   return out;
 }
+
+namespace {
+
+// The environment's colours, and its snow falling around the chase camera. An environment
+// with the default look gets no objects at all.
+void BuildLook(Engine& e, const EnvironmentLook& look) {
+  if (look.sky || look.ground || look.water) {
+    WorldLook& colours = e.CreateObject("WorldLook").AddComponent<WorldLook>();
+    colours.sky = look.sky;
+    colours.ground = look.ground;
+    colours.water = look.water;
+  }
+  if (!look.snow) return;
+  SnowController& snow = e.CreateObject("Snow").AddComponent<SnowController>();
+  if (GameObject* cam = e.FindWithTag("MainCamera")) snow.Camera = cam->GetComponent<Camera>();
+  snow.RainFallParticleSystem = e.CreateObject("SnowFall");
+}
+
+}  // namespace
 
 void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<EnvironmentLayouts>& layouts,
                      int environment) {
@@ -40,6 +61,7 @@ void BuildLevelScene(Engine& e, const GameContent& content, const std::vector<En
   BuildRaces(e, content, *tracks, laid, manager);
   const LevelHud view = BuildLevelHud(e);
   BuildLevelControllers(e, content, *tracks, laid, world, view);
+  BuildLook(e, tracks->look);
 }
 
 void RegisterLevelScene(Engine& engine, std::shared_ptr<const GameContent> content) {
