@@ -57,11 +57,11 @@ void Particles::Emit(Kind kind, Vector3 at, Vector3 velocity, int count, Color c
         p.lift = 0;
         break;
       case Kind::Snow:
-        // Flakes over a wide patch around the emitter, drifting down past the camera.
-        p.position = at + Vector3{jitter.x * 30, jitter.y * 3, jitter.z * 30};
+        // Flakes anywhere in a wide column under the emitter, so the air is full from the start.
+        p.position = at + Vector3{jitter.x * 30, -12 + jitter.y * 12, jitter.z * 30};
         p.velocity = velocity + Vector3{jitter.z * 0.8f, -3.5f, jitter.x * 0.8f};
         p.life = 5;
-        p.size = 0.12f;
+        p.size = 0.2f;
         p.grow = 0;
         p.lift = 0;
         break;

@@ -517,10 +517,11 @@ void SceneRenderer::SkyColors(Color& top, Color& horizon) const {
                 static_cast<std::uint8_t>((top.b + tint.b) / 2), 255};
   }
   if (look_.sky) {
-    // The environment's sky at the top, paling into a haze at the horizon.
+    // The environment's sky at the top, into a haze at the horizon that takes the ground's tint.
     top = Color::Rgb(*look_.sky);
-    horizon = Color{static_cast<std::uint8_t>((top.r + 2 * 0xff) / 3), static_cast<std::uint8_t>((top.g + 2 * 0xf0) / 3),
-                    static_cast<std::uint8_t>((top.b + 2 * 0xe0) / 3), 255};
+    const Color haze = look_.ground ? Color::Rgb(*look_.ground) : Color::Rgb(0xfff0e0);
+    horizon = Color{static_cast<std::uint8_t>((top.r + 2 * haze.r) / 3), static_cast<std::uint8_t>((top.g + 2 * haze.g) / 3),
+                    static_cast<std::uint8_t>((top.b + 2 * haze.b) / 3), 255};
   }
 }
 
