@@ -50,6 +50,29 @@ double Differs(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_
   return static_cast<double>(differ) / static_cast<double>(a.size() / 4);
 }
 
+TEST(WindowScriptTest, OpponentsAreDrawnAsShapedCarsOnTheirWheels) {
+  if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
+  HostOptions options;
+  options.runEnvironment = 1;
+  options.runLevel = 13;
+  options.opponents = true;
+  GameHarness game(options);
+  WindowSettings settings;
+  settings.vsync = false;
+  settings.materials = MaterialTable(LoadContent(DefaultContentJson()).content->materials);
+  std::string whyNot;
+  std::unique_ptr<WindowHost> window = WindowHost::Open(game.engine(), settings, whyNot);
+  ASSERT_TRUE(window) << whyNot;
+  std::ostringstream out, err;
+  ScriptRunner runner(game.host(), out, err);
+  ShowScriptInWindow(*window, game.host(), runner);
+  ASSERT_EQ(runner.Execute("wait 2"), CommandOutcome::Ok) << err.str();
+  // Every car, the player's and each opponent's, gets a car body and four wheels, not a box.
+  const std::size_t cars = window->scene().shapedCarCount();
+  EXPECT_GE(cars, 2u) << "the opponents are not drawn as cars";
+  EXPECT_GE(window->scene().wheelCount(), 4 * cars);
+}
+
 TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAtThreeMomentsAndTheControlsAsSymbols) {
   if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
   HostOptions options;

@@ -25,6 +25,7 @@
 #include "platform/vehicle/Minimap.h"
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckTrailer.h"
+#include "world/ai/VelkSmartAICar.h"
 #include "world/props/ExplosionController.h"
 #include "world/props/SnowController.h"
 #include "world/props/WorldLook.h"
@@ -89,6 +90,14 @@ const T* Live(const GameObject& o) {
   for (const auto& c : o.components())
     if (auto* t = dynamic_cast<const T*>(c.get()); t && t->IsAlive() && t->enabled()) return t;
   return nullptr;
+}
+
+// Whether o holds a live T, enabled or not (an AI car waits disabled for the start).
+template <class T>
+bool Has(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (auto* t = dynamic_cast<const T*>(c.get()); t && t->IsAlive()) return true;
+  return false;
 }
 
 MeshInstance InstanceOf(Vector3 c, Quaternion q, Vector3 scale, Color color) {
@@ -223,6 +232,44 @@ std::size_t SceneRenderer::BodyModel(const CarController& car) {
 void SceneRenderer::AddCar(const CarController& car, const GameObject& body, Vector3 center, const Offset* offset) {
   const std::size_t model = BodyModel(car);
   Add(model, Place(body, center, Vector3::one(), CarColor(car), offset));
+}
+
+void SceneRenderer::AddAiCar(const GameObject& root, const GameObject& body, Vector3 center, Vector3 size,
+                             const Offset* offset) {
+  // The wheels under the car's root, in the order they were built (front left first).
+  std::array<Vector3, 4> wheels{};
+  std::array<float, 4> radii{};
+  std::size_t n = 0;
+  for (const GameObject* child : root.children())
+    if (const WheelCollider* w = Live<WheelCollider>(*child); w && n < wheels.size()) {
+      wheels[n] = child->localPosition() - body.localPosition() - center;
+      radii[n++] = w->radius;
+    }
+  std::size_t model = models_.size();
+  for (std::size_t i = kFixedModels; i < models_.size(); ++i)
+    if (models_[i].ai && models_[i].aiSize == size && models_[i].aiWheels == wheels && models_[i].aiRadii == radii)
+      model = i;
+  if (model == models_.size()) {
+    VehicleTemplate shape;
+    shape.body.size = size;
+    for (std::size_t i = 0; i < n; ++i) {
+      shape.wheels[i].position = wheels[i];
+      shape.wheels[i].radius = radii[i];
+    }
+    Model m;
+    m.ai = true;
+    m.aiSize = size;
+    m.aiWheels = wheels;
+    m.aiRadii = radii;
+    scratch_.Clear();
+    ModelShapes::CarBody(shape, materials_, scratch_);
+    m.mesh.Upload(scratch_.vertices, scratch_.indices);
+    m.opaque.reserve(16);
+    models_.push_back(std::move(m));
+  }
+  // Each opponent its own paint, by its order in the scene, so it keeps it from frame to frame.
+  const Color paint = Color::Rgb(kCarPaints[static_cast<std::size_t>(1 + aiCars_++) % std::size(kCarPaints)]);
+  Add(model, Place(body, center, Vector3::one(), paint, offset));
 }
 
 void SceneRenderer::AddShadow(const CarController& car, const Offset* offset) {
@@ -394,6 +441,8 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset, const Car
     }
     if (auto* box = dynamic_cast<const BoxCollider*>(col)) {
       if (car && o.name == "Body" && o.parent() == &car->gameObject()) AddCar(*car, o, box->center, offset);
+      else if (!car && o.name == "Body" && o.parent() && Has<VelkSmartAICar>(*o.parent()))
+        AddAiCar(*o.parent(), o, box->center, box->size, offset);
       else if (land) Add(kGround, Place(o, box->center, box->size, color, offset));
       else if (deck) {
         AddDeck(o, box->center, box->size, color, offset);
@@ -421,7 +470,9 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset, const Car
       drawn = true;
     }
   }
-  if (renderer && !drawn) AddBox(o, Vector3::zero(), Vector3::one(), color, offset);
+  // An AI car's wheel models stand where its wheel colliders are, which draw the tyres.
+  const bool aiWheelModel = renderer && renderer->material == "wheel" && o.parent() && Has<VelkSmartAICar>(*o.parent());
+  if (renderer && !drawn && !aiWheelModel) AddBox(o, Vector3::zero(), Vector3::one(), color, offset);
   // The main camera draws; without one, the first camera found.
   if (const Camera* cam = Live<Camera>(o); cam && (!camera_ || (o.CompareTag("MainCamera") &&
                                                                !camera_->gameObject().CompareTag("MainCamera"))))
@@ -449,6 +500,7 @@ bool SceneRenderer::Prepare(Engine& engine, const std::vector<GameObject*>& root
   particles_.Step(static_cast<float>(now - lastTime_));
   lastTime_ = now;
   playerCar_ = nullptr;
+  aiCars_ = 0;
   controlsShown_ = minimapShown_ = false;
   ++frame_;
   engine_ = &engine;

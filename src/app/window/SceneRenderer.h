@@ -10,6 +10,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -74,6 +75,11 @@ class SceneRenderer {
   // What the last Prepare gathered: model instances, and DynamicMesh uploads so far.
   std::size_t lastInstanceCount() const { return instanceCount_; }
   std::size_t wheelCount() const { return models_[kWheel].opaque.size(); }
+  std::size_t shapedCarCount() const {
+    std::size_t n = 0;
+    for (std::size_t i = kFixedModels; i < models_.size(); ++i) n += models_[i].opaque.size();
+    return n;
+  }
   std::size_t particleCount() const { return particles_.live(); }
   std::size_t meshUploads() const { return meshUploads_; }
 
@@ -85,6 +91,11 @@ class SceneRenderer {
   struct Model {
     GpuMesh mesh;
     int car = 0;           // the template's car number, for a body
+    // An AI car's body, which keeps no template: shaped from its collider and wheels.
+    bool ai = false;
+    Vector3 aiSize;
+    std::array<Vector3, 4> aiWheels{};
+    std::array<float, 4> aiRadii{};
     int pattern = 0;  // 1: the ground's tiles; 2: unlit
     std::vector<MeshInstance> opaque, seeThrough;
     std::size_t opaqueFirst = 0, seeThroughFirst = 0;
@@ -116,6 +127,7 @@ class SceneRenderer {
   void AddCarEffects(const CarController& car, const Offset* offset);
   void WatchExplosions(const GameObject& o);
   std::size_t BodyModel(const CarController& car);
+  void AddAiCar(const GameObject& root, const GameObject& body, Vector3 center, Vector3 size, const Offset* offset);
   Color CarColor(const CarController& car) const;
   const Offset* OffsetFor(const GameObject& o, Offset& storage) const;
   void DrawModels(bool seeThrough);
@@ -153,6 +165,7 @@ class SceneRenderer {
   std::vector<MapDeck> mapDecks_;
   std::vector<MapCar> mapCars_;
   const CarController* playerCar_ = nullptr;
+  int aiCars_ = 0;  // AI cars met so far this frame: each takes the next paint
   bool controlsShown_ = false, minimapShown_ = false;
 };
 
