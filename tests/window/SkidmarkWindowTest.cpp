@@ -15,54 +15,40 @@
 #include "content/ContentLoader.h"
 #include "platform/engine/DynamicMesh.h"
 #include "support/GameHarness.h"
+#include "window/ScriptedWindow.h"
 #include "world/skidmarks/VelkSkidmarks.h"
 
 namespace vg::test {
 namespace {
 
-double Differs(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  std::size_t differ = 0;
-  for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d += std::abs(a[i + c] - b[i + c]);
-    differ += d > 24;
-  }
-  return static_cast<double>(differ) / static_cast<double>(a.size() / 4);
-}
-
 TEST(SkidmarkWindowTest, TheMarksBehindABrakingCarAreToBeSeen) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
+  if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
   HostOptions options;
   options.scene = "vehicle-lab";
-  GameHarness game(options);
-  WindowSettings settings;
-  settings.vsync = false;
-  settings.materials = MaterialTable(LoadContent(DefaultContentJson()).content->materials);
-  std::string whyNot;
-  std::unique_ptr<WindowHost> window = WindowHost::Open(game.engine(), settings, whyNot);
-  ASSERT_TRUE(window) << whyNot;
-  std::ostringstream out, err;
-  ScriptRunner runner(game.host(), out, err);
-  ShowScriptInWindow(*window, game.host(), runner);
+  ScriptedWindow run(options);
+  ASSERT_TRUE(run.window) << run.whyNot;
+  GameHarness& game = run.game;
+  WindowHost& window = *run.window;
+  ScriptRunner& runner = run.runner;
+  const std::ostringstream& err = run.err;
   for (const char* line : {"wait 1", "hold throttle 1", "wait 5", "release all", "hold brake 1",
                            "hold handbrake 1", "wait 1.2",
                            "expect skidmarks.quads > 20"})
     ASSERT_EQ(runner.Execute(line), CommandOutcome::Ok) << line << "\n" << err.str();
-  if (const char* keep = std::getenv("VG_TEST_SCREENSHOTS")) window->Screenshot(std::string(keep) + "/skidmarks.png");
+  if (const char* keep = std::getenv("VG_TEST_SCREENSHOTS")) window.Screenshot(std::string(keep) + "/skidmarks.png");
 
   const VelkSkidmarks* marks = game.engine().FindObjectOfType<VelkSkidmarks>();
   ASSERT_TRUE(marks);
   DynamicMesh* mesh = marks->gameObject().GetComponent<DynamicMesh>();
   ASSERT_TRUE(mesh);
   EXPECT_TRUE(mesh->WellFormed());
-  const std::vector<std::uint8_t> with = window->ReadPixels();
+  const std::vector<std::uint8_t> with = window.ReadPixels();
   mesh->setEnabled(false);
-  const std::vector<std::uint8_t> without = window->ReadPixels();
+  const std::vector<std::uint8_t> without = window.ReadPixels();
   mesh->setEnabled(true);
   EXPECT_GT(Differs(with, without), 0.002) << "the skid marks are not to be seen";
   game.host().SetFrameObserver({});
-  EXPECT_EQ(window->glErrorCount(), 0) << "first GL error " << window->firstGlError();
+  EXPECT_EQ(window.glErrorCount(), 0) << "first GL error " << window.firstGlError();
 }
 
 }  // namespace

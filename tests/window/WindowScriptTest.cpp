@@ -18,16 +18,12 @@
 #include "content/ContentLoader.h"
 #include "platform/vehicle/MobileControls.h"
 #include "support/GameHarness.h"
+#include "window/ScriptedWindow.h"
 #include "support/HostProcess.h"
 #include "support/TempDir.h"
 
 namespace vg::test {
 namespace {
-
-bool HaveDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  return d && *d;
-}
 
 // Width and height from a PNG file's header; zeros when it is not a PNG.
 std::pair<int, int> PngSize(const std::string& path) {
@@ -39,38 +35,22 @@ std::pair<int, int> PngSize(const std::string& path) {
   return {be(16), be(20)};
 }
 
-// The share of pixels that differ between two frames.
-double Differs(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  std::size_t differ = 0;
-  for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d += std::abs(a[i + c] - b[i + c]);
-    differ += d > 24;
-  }
-  return static_cast<double>(differ) / static_cast<double>(a.size() / 4);
-}
-
 TEST(WindowScriptTest, OpponentsAreDrawnAsShapedCarsOnTheirWheels) {
   if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
   HostOptions options;
   options.runEnvironment = 1;
   options.runLevel = 13;
   options.opponents = true;
-  GameHarness game(options);
-  WindowSettings settings;
-  settings.vsync = false;
-  settings.materials = MaterialTable(LoadContent(DefaultContentJson()).content->materials);
-  std::string whyNot;
-  std::unique_ptr<WindowHost> window = WindowHost::Open(game.engine(), settings, whyNot);
-  ASSERT_TRUE(window) << whyNot;
-  std::ostringstream out, err;
-  ScriptRunner runner(game.host(), out, err);
-  ShowScriptInWindow(*window, game.host(), runner);
+  ScriptedWindow run(options);
+  ASSERT_TRUE(run.window) << run.whyNot;
+  WindowHost& window = *run.window;
+  ScriptRunner& runner = run.runner;
+  const std::ostringstream& err = run.err;
   ASSERT_EQ(runner.Execute("wait 2"), CommandOutcome::Ok) << err.str();
   // Every car, the player's and each opponent's, gets a car body and four wheels, not a box.
-  const std::size_t cars = window->scene().shapedCarCount();
+  const std::size_t cars = window.scene().shapedCarCount();
   EXPECT_GE(cars, 2u) << "the opponents are not drawn as cars";
-  EXPECT_GE(window->scene().wheelCount(), 4 * cars);
+  EXPECT_GE(window.scene().wheelCount(), 4 * cars);
 }
 
 TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAtThreeMomentsAndTheControlsAsSymbols) {
@@ -78,16 +58,12 @@ TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAtThreeMomentsAndTheControlsA
   HostOptions options;
   options.runEnvironment = 1;
   options.runLevel = 1;
-  GameHarness game(options);
-  WindowSettings settings;
-  settings.vsync = false;
-  settings.materials = MaterialTable(LoadContent(DefaultContentJson()).content->materials);
-  std::string whyNot;
-  std::unique_ptr<WindowHost> window = WindowHost::Open(game.engine(), settings, whyNot);
-  ASSERT_TRUE(window) << whyNot;
-  std::ostringstream out, err;
-  ScriptRunner runner(game.host(), out, err);
-  ShowScriptInWindow(*window, game.host(), runner);
+  ScriptedWindow run(options);
+  ASSERT_TRUE(run.window) << run.whyNot;
+  GameHarness& game = run.game;
+  WindowHost& window = *run.window;
+  ScriptRunner& runner = run.runner;
+  const std::ostringstream& err = run.err;
   TempDir dir;
 
   const struct {
@@ -102,16 +78,16 @@ TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAtThreeMomentsAndTheControlsA
     for (const char* line : m.lines) ASSERT_EQ(runner.Execute(line), CommandOutcome::Ok) << line << "\n" << err.str();
     const std::string png = dir.path() + "/" + m.moment + ".png";
     ASSERT_EQ(runner.Execute("screenshot " + png), CommandOutcome::Ok) << err.str();
-    EXPECT_EQ(PngSize(png), std::make_pair(window->pixelWidth(), window->pixelHeight())) << m.moment;
-    if (const char* keep = std::getenv("VG_TEST_SCREENSHOTS")) window->Screenshot(std::string(keep) + "/" + m.moment + ".png");
+    EXPECT_EQ(PngSize(png), std::make_pair(window.pixelWidth(), window.pixelHeight())) << m.moment;
+    if (const char* keep = std::getenv("VG_TEST_SCREENSHOTS")) window.Screenshot(std::string(keep) + "/" + m.moment + ".png");
 
     // The player's four wheels are drawn, and the picture shows them (some hundreds of pixels
     // from behind the car).
-    EXPECT_GE(window->scene().wheelCount(), 4u) << m.moment;
-    const std::vector<std::uint8_t> with = window->ReadPixels();
-    window->scene().drawWheels = false;
-    const std::vector<std::uint8_t> without = window->ReadPixels();
-    window->scene().drawWheels = true;
+    EXPECT_GE(window.scene().wheelCount(), 4u) << m.moment;
+    const std::vector<std::uint8_t> with = window.ReadPixels();
+    window.scene().drawWheels = false;
+    const std::vector<std::uint8_t> without = window.ReadPixels();
+    window.scene().drawWheels = true;
     EXPECT_GT(Differs(with, without), 0.0005) << m.moment << ": the wheels are not to be seen";
   }
 
@@ -119,10 +95,10 @@ TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAtThreeMomentsAndTheControlsA
   // other, and the pedals are told apart by colour (gas green, brake red).
   const MobileControls* controls = game.engine().FindObjectOfType<MobileControls>();
   ASSERT_TRUE(controls && controls->leftArrow && controls->rightArrow && controls->gasPedal && controls->brakePedal);
-  const std::vector<std::uint8_t> frame = window->ReadPixels();
-  const int w = window->pixelWidth();
+  const std::vector<std::uint8_t> frame = window.ReadPixels();
+  const int w = window.pixelWidth();
   auto at = [&](int x, int y) { return &frame[(static_cast<std::size_t>(y) * w + x) * 4]; };
-  const Rect left = window->PixelRect(*controls->leftArrow), right = window->PixelRect(*controls->rightArrow);
+  const Rect left = window.PixelRect(*controls->leftArrow), right = window.PixelRect(*controls->rightArrow);
   int ink = 0, mirrored = 0, total = 0;
   for (int y = 0; y < static_cast<int>(left.height); ++y)
     for (int x = 0; x < static_cast<int>(left.width); ++x, ++total) {
@@ -135,7 +111,7 @@ TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAtThreeMomentsAndTheControlsA
   EXPECT_GT(ink, total / 10) << "the left arrow has no symbol";
   EXPECT_GT(mirrored, total * 97 / 100) << "the arrows do not mirror each other";
   auto centre = [&](const Image& img) {
-    const Rect r = window->PixelRect(img);
+    const Rect r = window.PixelRect(img);
     return at(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2 + 4));
   };
   const std::uint8_t* gas = centre(*controls->gasPedal);
@@ -144,7 +120,7 @@ TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAtThreeMomentsAndTheControlsA
   EXPECT_GT(brake[0], brake[1] + 40) << "the brake pedal is red";
 
   game.host().SetFrameObserver({});
-  EXPECT_EQ(window->glErrorCount(), 0) << "first GL error " << window->firstGlError();
+  EXPECT_EQ(window.glErrorCount(), 0) << "first GL error " << window.firstGlError();
 }
 
 // A hard handbrake turn and a brake in the vehicle lab: the marks behind the car are drawn
@@ -153,28 +129,24 @@ TEST(WindowScriptTest, BrakingCarLeavesVisibleMarksAndSmoke) {
   if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
   HostOptions options;
   options.scene = "vehicle-lab";
-  GameHarness game(options);
-  WindowSettings settings;
-  settings.vsync = false;
-  settings.materials = MaterialTable(LoadContent(DefaultContentJson()).content->materials);
-  std::string whyNot;
-  std::unique_ptr<WindowHost> window = WindowHost::Open(game.engine(), settings, whyNot);
-  ASSERT_TRUE(window) << whyNot;
-  std::ostringstream out, err;
-  ScriptRunner runner(game.host(), out, err);
-  ShowScriptInWindow(*window, game.host(), runner);
+  ScriptedWindow run(options);
+  ASSERT_TRUE(run.window) << run.whyNot;
+  GameHarness& game = run.game;
+  WindowHost& window = *run.window;
+  ScriptRunner& runner = run.runner;
+  const std::ostringstream& err = run.err;
   for (const char* line : {"wait 1", "hold throttle 1", "wait 4", "hold handbrake 1", "hold steer 1", "wait 0.8",
                            "release all", "hold brake 1", "wait 0.5"})
     ASSERT_EQ(runner.Execute(line), CommandOutcome::Ok) << line << "\n" << err.str();
-  if (const char* keep = std::getenv("VG_TEST_SCREENSHOTS")) window->Screenshot(std::string(keep) + "/marks.png");
-  EXPECT_GT(window->scene().particleCount(), 10u) << "the sliding tyres do not smoke";
-  const std::vector<std::uint8_t> with = window->ReadPixels();
-  window->scene().drawMeshes = false;
-  const std::vector<std::uint8_t> without = window->ReadPixels();
-  window->scene().drawMeshes = true;
+  if (const char* keep = std::getenv("VG_TEST_SCREENSHOTS")) window.Screenshot(std::string(keep) + "/marks.png");
+  EXPECT_GT(window.scene().particleCount(), 10u) << "the sliding tyres do not smoke";
+  const std::vector<std::uint8_t> with = window.ReadPixels();
+  window.scene().drawMeshes = false;
+  const std::vector<std::uint8_t> without = window.ReadPixels();
+  window.scene().drawMeshes = true;
   EXPECT_GT(Differs(with, without), 0.005) << "no marks to be seen behind the car";
   game.host().SetFrameObserver({});
-  EXPECT_EQ(window->glErrorCount(), 0) << "first GL error " << window->firstGlError();
+  EXPECT_EQ(window.glErrorCount(), 0) << "first GL error " << window.firstGlError();
 }
 
 TEST(WindowScriptTest, BinaryRunsTheScriptInTheWindowAndWritesItsScreenshots) {
