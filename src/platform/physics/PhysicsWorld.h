@@ -24,6 +24,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsMesh.h"
 #include "platform/physics/PhysicsStepHook.h"
+#include "platform/physics/TriggerBoxOverlap.h"
 #include "platform/physics/WheelHold.h"
 
 namespace vg {
@@ -301,6 +302,7 @@ class PhysicsWorld {
 
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<TriggerBoxOverlap::CreateFunc> boxPairs_;  // outlives the dispatcher that uses it
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
