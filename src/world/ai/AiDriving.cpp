@@ -60,6 +60,7 @@ DriveControls AiDriving::Controls(const AiSenses& s, AiDrivingState& state) {
     c.brake = s.speed < 25 ? 0 : Mathf::Lerp(0, 1, std::abs(c.steer));
     c.throttle = std::clamp(std::abs(d.z) - std::abs(d.x), 0.5f, 1.0f) - std::abs(state.newInputSteer) * 0.5f;
   }
+  if (s.speed >= s.maximumSpeed) c.throttle = 0;  // the top speed, which the player's rank raises
   // Backing up is wanted most with an obstacle close ahead, which is when the rays' correction
   // takes the throttle down to nothing: the car would stand and count itself stuck again.
   if (state.reversing) c.throttle = std::max(c.throttle, kReverseThrottle);

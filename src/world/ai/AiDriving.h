@@ -28,6 +28,7 @@ struct AiSenses {
   bool inBrakeZone = false;
   float maximumSpeedInBrakeZone = 0;
   bool finished = false;     // through the race: it only brakes
+  float maximumSpeed = 1e9f; // top speed: no throttle at or above it
   // Per ray: the distance of a counting hit, or a negative value for none.
   std::array<float, 6> rayHits{-1, -1, -1, -1, -1, -1};
   std::array<float, 6> rayLengths{20, 20, 20, 20, 3, 3};

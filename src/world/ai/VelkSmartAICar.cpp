@@ -94,6 +94,7 @@ void VelkSmartAICar::FixedUpdate() {
   senses.inBrakeZone = race && race->inBrakeZone;
   senses.maximumSpeedInBrakeZone = maximumSpeedInBrakeZone;
   senses.finished = race && race->finished;
+  senses.maximumSpeed = maximumSpeed;
   senses.rayLengths = {static_cast<float>(wideRayLength),  static_cast<float>(wideRayLength),
                        static_cast<float>(tightRayLength), static_cast<float>(tightRayLength),
                        static_cast<float>(sideRayLength),  static_cast<float>(sideRayLength)};
