@@ -241,12 +241,15 @@ void VelkSmartAICar::ObstacleRays(AiSenses& senses) {
   const Vector3 origin{self.localPosition().x, height, self.localPosition().z};
   const float lengths[6] = {senses.rayLengths[0], senses.rayLengths[1], senses.rayLengths[2],
                             senses.rayLengths[3], senses.rayLengths[4], senses.rayLengths[5]};
+  // All six in one query: they share one look-up of what is near the car.
+  std::array<Ray, kAiRays.size()> rays;
+  for (std::size_t i = 0; i < kAiRays.size(); ++i)
+    rays[i] = {origin, Quaternion::AngleAxis(kAiRays[i].angle, up) * f, lengths[i]};
+  std::array<RaycastHit, kAiRays.size()> hits;
+  Physics::RaycastEach(engine(), rays, hits, obstacleLayers, QueryTriggerInteraction::Ignore);
   for (std::size_t i = 0; i < kAiRays.size(); ++i) {
     senses.rayHits[i] = -1;
-    const Vector3 dir = Quaternion::AngleAxis(kAiRays[i].angle, up) * f;
-    RaycastHit hit;
-    if (!Physics::Raycast(engine(), origin, dir, hit, lengths[i], obstacleLayers, QueryTriggerInteraction::Ignore))
-      continue;
+    const RaycastHit& hit = hits[i];
     if (!hit.collider || hit.collider->isTrigger || &hit.collider->gameObject().root() == &self) continue;
     senses.rayHits[i] = hit.distance;
   }
