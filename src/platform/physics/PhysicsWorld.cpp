@@ -44,6 +44,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   previous_.reserve(128);
   events_.reserve(128);
   candidates_.reserve(64);
+  nearby_.reserve(64);
   wheels_ = std::make_unique<WheelStep>(*this);
   AddStepHook(*wheels_);
 }
@@ -230,7 +231,7 @@ bool PhysicsWorld::CastGround(const btVector3& from, const btVector3& to, int la
                               Ground& ground) const {
   ground = Ground{};
   int slot = -1;
-  Closest(from, to, layerRows_[static_cast<std::size_t>(std::clamp(layer, 0, 31))], false, excludeBody, slot,
+  Closest(from, to, layerRows_[static_cast<std::size_t>(std::clamp(layer, 0, 31))], false, excludeBody, true, slot,
           ground.fraction, ground.normal);
   if (slot < 0) return false;
   const ColliderRec& r = colliders_[static_cast<std::size_t>(slot)];

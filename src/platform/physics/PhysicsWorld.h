@@ -14,6 +14,7 @@
 #include <string>
 #include <functional>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -80,6 +81,8 @@ class PhysicsWorld {
                QueryTriggerInteraction triggers);
   int RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,
                  std::uint32_t mask, QueryTriggerInteraction triggers);
+  int RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> hits, std::uint32_t mask,
+                  QueryTriggerInteraction triggers);
   bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
                   std::uint32_t mask, QueryTriggerInteraction triggers);
 
@@ -126,6 +129,10 @@ class PhysicsWorld {
     bool moving = false;          // kinematic or dynamic: the contact velocity is relative to it
     bool dynamic = false;         // simulated: it takes the reaction
   };
+  // Gathers once what lies in a box around several short rays (one body's wheels), for
+  // CastGround to test those objects alone.
+  void GatherNear(btVector3 min, btVector3 max) const;
+  // Among what the last GatherNear found; the ray must lie inside its box.
   bool CastGround(const btVector3& from, const btVector3& to, int layer, int excludeBody, Ground& ground) const;
   const btVector3& gravityVector() const { return gravity_; }
   void Warn(const Component& c, const std::string& what) const;
@@ -241,14 +248,29 @@ class PhysicsWorld {
   class Filter;
   // Rays are tested exactly against boxes and spheres (Bullet's convex ray cast misses or
   // misplaces hits on large boxes, which the wheels would feel); Bullet does meshes and capsules.
+  struct RaySlab;
   struct BroadphaseRay;
+  struct BroadphaseBox;
+  // A broadphase leaf near a group of rays, with its box as the broadphase holds it.
+  struct Nearby {
+    const btCollisionObject* object;
+    btVector3 box[2];
+  };
+  static constexpr float kNearMargin = 0.05f;
+  template <class Visit>
+  void RayObject(const btCollisionObject* o, const btVector3& from, const btVector3& to, std::uint32_t mask,
+                 bool triggers, int excludeBody, Visit& visit) const;
+  // Along the ray through the broadphase; CastRayNear among what GatherNear found.
   template <class Visit>
   void CastRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
                Visit&& visit) const;
+  template <class Visit>
+  void CastRayNear(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
+                   Visit&& visit) const;
   bool RayShape(int slot, const btTransform& t, const btVector3& from, const btVector3& to, float& fraction,
                 btVector3& normal) const;
   bool Closest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
-               int& slot, float& fraction, btVector3& normal) const;
+               bool near, int& slot, float& fraction, btVector3& normal) const;
   struct SweepCallback;
   struct SolidSweep;
 
@@ -323,6 +345,7 @@ class PhysicsWorld {
   std::vector<Pair> pairs_, previous_;
   std::vector<Event> events_;
   mutable std::vector<const btCollisionObject*> candidates_;  // a ray's broadphase hits
+  mutable std::vector<Nearby> nearby_;                        // what the last GatherNear found
   std::vector<PhysicsStepHook*> hooks_;
   std::unique_ptr<WheelStep> wheels_;
   bool dispatching_ = false;
