@@ -170,6 +170,14 @@ void MenuPainter::DrawImage(const Image& img, bool onControl, bool hasText, bool
     ui_.Fill({px.x, px.y, px.width * f, px.height}, preview ? Color::Rgb(0x9fe0b0, 170) : kOn);
     return;
   }
+  // A radial fill (the pickup's loading ring) fills a ring clockwise from the top.
+  if (img.sprite.find("radial") != std::string::npos) {
+    const float cx = px.x + px.width / 2, cy = px.y + px.height / 2, outer = std::min(px.width, px.height) / 2;
+    const float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    ui_.Arc(cx, cy, outer * 0.66f, outer, 0, 360, kTrack);
+    if (f > 0) ui_.Arc(cx, cy, outer * 0.66f, outer, 0, 360 * f, kOn);
+    return;
+  }
   // A locked environment's tile is veiled; a control scheme's picture marks the chosen one.
   if (img.sprite == "env_locked" || img.sprite == "badge_lock") {
     ui_.Fill(px, Color::Rgb(0x0b1220, 110));
