@@ -57,10 +57,13 @@ struct RaceLog {
   std::string reason;
 };
 
-RaceLog Race(GameHarness& game, double seconds) {
+// `topSpeed` > 0 replaces the authored top speed of the AI cars (before they start).
+RaceLog Race(GameHarness& game, double seconds, float topSpeed = 0) {
   game.host().Frames(3);
   game.engine().FindObjectOfType<AutoDrive>(true)->setEnabled(true);
   const std::vector<VelkSmartAICar*> cars = Opponents();
+  if (topSpeed > 0)
+    for (VelkSmartAICar* car : cars) car->maximumSpeed = topSpeed;
   RaceLog log;
   log.firstAt10Kmh.assign(cars.size(), -1);
   log.zonePasses.assign(cars.size(), 0);
@@ -98,7 +101,8 @@ RaceLog Race(GameHarness& game, double seconds) {
 
 TEST(LapRaceRunTest, ThreeOpponentsLeaveInTurnBrakeInZonesAndThePlayersPlaceDecidesTheRun) {
   GameHarness game(RaceOptions(13));
-  const RaceLog log = Race(game, 150);
+  // The authored top speed keeps them below the zones' speeds; here they must reach the zones fast.
+  const RaceLog log = Race(game, 150, 200);
   const std::vector<VelkSmartAICar*> cars = Opponents();
   ASSERT_EQ(cars.size(), 3u);
   for (std::size_t i = 0; i < cars.size(); ++i) {

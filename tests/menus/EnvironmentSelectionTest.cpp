@@ -164,9 +164,9 @@ TEST_F(EnvironmentSelectionTest, PurchasePaysSavesRefreshesLoadsAndReportsSelect
   game.host().Back();  // closes the loading popup; the probe scene does not exist
   Reshow();
   EXPECT_EQ(Text(std::string(kButtons) + "Environment2/Lock/Label"), "<hidden>");
-  EXPECT_EQ(Text(std::string(kButtons) + "Environment2/Price"), "2500");
+  EXPECT_EQ(Text(std::string(kButtons) + "Environment2/Lock/Price"), "<hidden>") << "a bought one shows no price";
   EXPECT_EQ(Text(std::string(kButtons) + "Environment3/Lock/Label"), "Locked");
-  EXPECT_EQ(Text(std::string(kButtons) + "Environment3/Price"), "6000");
+  EXPECT_EQ(Text(std::string(kButtons) + "Environment3/Lock/Price"), "6000");
 
   // The bought environment now loads at once, without another charge.
   game.Record();

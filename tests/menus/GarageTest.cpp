@@ -271,5 +271,36 @@ TEST_F(GarageTest, ClosingTheScreenLeavesTheCarAtTheTargetAndAbandonsASwitch) {
   EXPECT_FALSE(CarShown(1));
 }
 
+// A player sees which car is on show and what they can spend, and both follow a purchase
+// and a browse at once.
+TEST_F(GarageTest, ShowsTheCarsNameItsUpgradesAndTheBalances) {
+  Start();
+  OpenGarage();
+  EXPECT_EQ(VisibleText("Canvas/Garage/CarName"), "Ranger pickup");
+  EXPECT_EQ(VisibleText("Canvas/Garage/CarUpgrades"), "Upgrades 0 of 5");
+  EXPECT_EQ(VisibleText("Canvas/Garage/GoldText"), "500");
+  EXPECT_EQ(VisibleText("Canvas/Garage/GoldTextLabel"), "Gold");
+  EXPECT_EQ(VisibleText("Canvas/Garage/CashText"), "2000");
+  EXPECT_EQ(VisibleText("Canvas/Garage/CashTextLabel"), "Cash");
+  EXPECT_EQ(VisibleText("Canvas/Garage/UpgradeButton/UpgradePriceLabel"), "cash");
+
+  Tap("UpgradeButton");
+  Tap(kUpgradeConfirm);
+  host_->Frames(1);
+  EXPECT_EQ(VisibleText("Canvas/Garage/CashText"), "1600");
+  EXPECT_EQ(VisibleText("Canvas/Garage/CarUpgrades"), "Upgrades 1 of 5");
+
+  Tap("NextButton");
+  host_->Frames(1);
+  EXPECT_EQ(VisibleText("Canvas/Garage/CarName"), "Street coupe") << "the name follows the browse at once";
+  EXPECT_TRUE(VisibleText("Canvas/Garage/CarUpgrades").is_null()) << "a locked car has no upgrades to count";
+  EXPECT_EQ(VisibleText("Canvas/Garage/BuyButton/BuyPriceLabel"), "gold");
+
+  // A reward paid while the garage is shown reaches its balance too.
+  profile().PlayerGold += 50;
+  host_->Frames(1);
+  EXPECT_EQ(VisibleText("Canvas/Garage/GoldText"), "550");
+}
+
 }  // namespace
 }  // namespace vg::test

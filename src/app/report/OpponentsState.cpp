@@ -30,11 +30,12 @@ nlohmann::json OpponentsState(Engine&) {
     if (!car) continue;
     const GameObject& o = car->gameObject();
     const RaceEntrant* race = car->race.get();
-    const Vector3 p = o.position();
+    const Vector3 p = o.position(), r = o.eulerAngles();
     cars.push_back({{"name", o.name},
                     {"active", o.activeInHierarchy()},
                     {"driving", car->enabled()},
                     {"position", {p.x, p.y, p.z}},
+                    {"rotation", {r.x, r.y, r.z}},
                     {"speed", car->speed},
                     {"kmh", car->rigid ? car->rigid->velocity().magnitude() * 3.6f : 0.0f},
                     {"lap", race ? race->currentLap : 0},

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "app/window/CarPicture.h"
 #include "app/window/HudSymbols.h"
 #include "app/window/TextCache.h"
 #include "app/window/UiRenderer.h"
@@ -56,9 +58,10 @@ void MenuPainter::Draw(const WidgetOrder& order, const CanvasSize& canvas, const
   }
 }
 
-void MenuPainter::DrawText(std::string_view text, const Rect& px, float maxPixelSize, Color color, Align align) {
+void MenuPainter::DrawText(std::string_view text, const Rect& px, float maxPixelSize, Color color, Align align,
+                           float heightShare) {
   if (text.empty() || px.width <= 2 || px.height <= 2) return;
-  int size = std::clamp(static_cast<int>(std::min(px.height * 0.5f, maxPixelSize)), 6, 160);
+  int size = std::clamp(static_cast<int>(std::min(px.height * heightShare, maxPixelSize)), 6, 160);
   const TextCache::Line* line = &text_.Get(text, size);
   if (line->width > px.width - 8 && line->width > 0) {
     // Too wide: the size that fits, rendered crisply rather than squeezed.
@@ -97,7 +100,11 @@ void MenuPainter::DrawObject(const GameObject& o, bool pressed, bool hovered) {
           px.height *= 0.6f;
           break;
         }
-    DrawText(text->text, px, kMaxTextUnits * canvas_.scale, dim ? kDimText : kText, align);
+    // A caption names the value beside it: smaller than the value, and fainter off a button.
+    const bool onButton = o.parent() && Find<Button>(*o.parent());
+    const float largest = (text->caption ? kMaxTextUnits * 0.6f : kMaxTextUnits) * canvas_.scale;
+    const Color color = dim || (text->caption && !onButton) ? kDimText : kText;
+    DrawText(text->text, px, largest, color, align, text->caption ? 0.62f : 0.5f);
   }
 }
 
@@ -130,7 +137,7 @@ void MenuPainter::DrawImage(const Image& img, bool onControl, bool hasText, bool
     return;
   }
   if (img.sprite == "popup_card") {
-    ui_.Fill(px, Color::Rgb(0x1f2d44, 245));
+    ui_.Fill(px, Color::Rgb(0x1f2d44));
     ui_.Outline(px, std::max(1.0f, std::round(3 * canvas_.scale)), Color::Rgb(0x4f79b0));
     return;
   }
@@ -148,6 +155,46 @@ void MenuPainter::DrawImage(const Image& img, bool onControl, bool hasText, bool
     const bool win = img.sprite == "ui_win";
     DrawText(win ? "\u2605" : "\u2716", px, px.height * 0.9f, win ? Color::Rgb(0xf2c53d) : Color::Rgb(0xd8463d),
              Align::Centre);
+    return;
+  }
+  // The garage's car, and its stat bars: the value after the next upgrade in a pale tone
+  // under the current value, so the gain shows as the pale stretch past it.
+  if (img.sprite.starts_with("garage_car_")) {
+    CarPicture::Draw(ui_, std::atoi(img.sprite.c_str() + 11), px);
+    return;
+  }
+  if (img.sprite == "bar_preview" || img.sprite == "bar_current") {
+    const bool preview = img.sprite == "bar_preview";
+    if (preview) ui_.Fill(px, kTrack);
+    const float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    ui_.Fill({px.x, px.y, px.width * f, px.height}, preview ? Color::Rgb(0x9fe0b0, 170) : kOn);
+    return;
+  }
+  // A radial fill (the pickup's loading ring) fills a ring clockwise from the top.
+  if (img.sprite.find("radial") != std::string::npos) {
+    const float cx = px.x + px.width / 2, cy = px.y + px.height / 2, outer = std::min(px.width, px.height) / 2;
+    const float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    ui_.Arc(cx, cy, outer * 0.66f, outer, 0, 360, kTrack);
+    if (f > 0) ui_.Arc(cx, cy, outer * 0.66f, outer, 0, 360 * f, kOn);
+    return;
+  }
+  // A locked environment's tile is veiled; a control scheme's picture marks the chosen one.
+  if (img.sprite == "env_locked" || img.sprite == "badge_lock") {
+    ui_.Fill(px, Color::Rgb(0x0b1220, 110));
+    return;
+  }
+  // The level grid's badges: the chosen level framed, the one a video unlocks lit.
+  if (img.sprite == "badge_current") {
+    ui_.Outline(px, std::max(2.0f, std::round(4 * canvas_.scale)), kOn);
+    return;
+  }
+  if (img.sprite == "badge_video") {
+    ui_.Fill(px, Color::Rgb(0xf2c53d, 70));
+    ui_.Outline(px, std::max(2.0f, std::round(3 * canvas_.scale)), Color::Rgb(0xf2c53d));
+    return;
+  }
+  if (img.sprite.starts_with("control_")) {
+    if (img.sprite.ends_with("_selected")) ui_.Outline(px, std::max(2.0f, std::round(4 * canvas_.scale)), kOn);
     return;
   }
   if (img.sprite == "ad_overlay") {

@@ -31,8 +31,9 @@ class MenuPainter {
   void Draw(const WidgetOrder& order, const CanvasSize& canvas, const GameObject* pressed, float hoverX, float hoverY);
 
   enum class Align { Left, Centre };
-  // Draws a line of text fitted into a pixel rectangle.
-  void DrawText(std::string_view text, const Rect& pixels, float maxPixelSize, Color color, Align align);
+  // Draws a line of text fitted into a pixel rectangle, at most `heightShare` of its height.
+  void DrawText(std::string_view text, const Rect& pixels, float maxPixelSize, Color color, Align align,
+                float heightShare = 0.5f);
 
   // The flat colour that stands for a sprite without art.
   static Color SpriteColor(std::string_view sprite);

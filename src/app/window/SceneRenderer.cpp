@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/window/CarPaints.h"
 #include "app/window/MenuPainter.h"
 #include "app/window/ModelShapes.h"
 #include "level/CheckPoint.h"
@@ -82,8 +83,6 @@ void main() {
 }
 )";
 
-// Each car its own colour: the player's by its template's car number, the others by their order in the scene.
-constexpr std::uint32_t kCarPaints[] = {0xd8342c, 0x2b6fd8, 0xf2b807, 0x2fa84f, 0xf07a1a, 0x8e44c8, 0x1fb5b0, 0xe8e8e8};
 
 template <class T>
 const T* Live(const GameObject& o) {

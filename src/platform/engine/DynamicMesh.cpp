@@ -29,6 +29,13 @@ DynamicMesh::Arrays DynamicMesh::Resize(std::size_t vertexCount, std::size_t ind
   return {positions_, normals_, alpha_, indices_};
 }
 
+void DynamicMesh::Reserve(std::size_t vertexCount, std::size_t indexCount) {
+  positions_.reserve(vertexCount);
+  normals_.reserve(vertexCount);
+  alpha_.reserve(vertexCount);
+  indices_.reserve(indexCount);
+}
+
 DynamicMesh::Arrays DynamicMesh::Edit() {
   version_ = NextVersion();
   return {positions_, normals_, alpha_, indices_};

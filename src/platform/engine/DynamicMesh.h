@@ -36,6 +36,9 @@ class DynamicMesh : public Component {
   // only on their place (a list of quads); marks the mesh changed.
   Arrays Resize(std::size_t vertexCount, std::size_t indexCount);
   void Clear() { Rewrite(0, 0); }
+  // Makes room for a mesh of this size without changing it, so that growing to it later
+  // allocates nothing (a ring of skid marks filling up while the cars drive).
+  void Reserve(std::size_t vertexCount, std::size_t indexCount);
   // The arrays as they are, to change in place (a car body following its template, a deck
   // whose alpha fades); marks the mesh changed.
   Arrays Edit();

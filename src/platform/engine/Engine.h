@@ -87,9 +87,9 @@ class Engine {
   void CollectRoots(std::vector<GameObject*>& out) const { objects_.CollectRoots(out); }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (GameObject* r : roots())
-      if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    T* t = nullptr;
+    objects_.FirstRoot([&](GameObject& r) { return (t = r.GetComponentInChildren<T>(includeInactive)) != nullptr; });
+    return t;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {

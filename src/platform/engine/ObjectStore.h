@@ -41,6 +41,14 @@ class ObjectStore {
   std::vector<GameObject*> roots() const;
   // The same into `out` (cleared first), reusing its storage: for per-frame walks.
   void CollectRoots(std::vector<GameObject*>& out) const;
+  // The first live root, in creation order, for which `found` is true (null for none); for
+  // look-ups in play, which allocate nothing. `found` must not create objects.
+  template <class Found>
+  GameObject* FirstRoot(Found&& found) const {
+    for (const auto& o : objects_)
+      if (o->IsAlive() && !o->parent_ && found(*o)) return o.get();
+    return nullptr;
+  }
   GameObject* Find(std::string_view nameOrPath, bool activeOnly) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;

@@ -26,6 +26,13 @@ int Physics::RaycastAll(Engine& engine, Vector3 origin, Vector3 direction, std::
   return m ? m->world().RaycastAll(origin, direction, hits, maxDistance, layerMask, triggers) : 0;
 }
 
+int Physics::RaycastEach(Engine& engine, std::span<const Ray> rays, std::span<RaycastHit> hits,
+                         std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+  for (RaycastHit& h : hits) h = RaycastHit{};
+  auto* m = engine.GetModule<PhysicsModule>();
+  return m ? m->world().RaycastEach(rays, hits, layerMask, triggers) : 0;
+}
+
 bool Physics::SphereCast(Engine& engine, Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
                          float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) {
   auto* m = engine.GetModule<PhysicsModule>();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Vector3.h"
@@ -24,6 +25,12 @@ struct RaycastHit {
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
+struct Ray {
+  Vector3 origin;
+  Vector3 direction;
+  float maxDistance = 1e30f;
+};
+
 struct Physics {
   static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
   static constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);  // all but "Ignore Raycast"
@@ -40,6 +47,13 @@ struct Physics {
   static int RaycastAll(Engine& engine, Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
                         float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The closest hit of each ray, as Raycast gives it, into the hit of the same index (its
+  // collider null when that ray hits nothing); returns how many hit. Rays that lie close
+  // together (a car's fan of short feelers) share one look-up of what is near them, which
+  // costs less than a Raycast each.
+  static int RaycastEach(Engine& engine, std::span<const Ray> rays, std::span<RaycastHit> hits,
+                         std::uint32_t layerMask = kDefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Sweeps a sphere of `radius` from `origin`; the hit distance is how far its centre travelled.
   static bool SphereCast(Engine& engine, Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
                          float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers,

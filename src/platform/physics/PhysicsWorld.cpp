@@ -44,6 +44,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   previous_.reserve(128);
   events_.reserve(128);
   candidates_.reserve(64);
+  nearby_.reserve(64);
   wheels_ = std::make_unique<WheelStep>(*this);
   AddStepHook(*wheels_);
 }
@@ -82,6 +83,7 @@ void PhysicsWorld::ClearWorld() {
   for (auto& j : joints_) RemoveJoint(j);
   for (auto& b : bodies_) RemoveBody(b);
   for (auto& r : colliders_) RemoveColliderObject(r);
+  RemoveBatches();
   world_.reset();
   solver_.reset();
   broadphase_.reset();
@@ -106,6 +108,9 @@ void PhysicsWorld::SceneUnloaded() {
   colliders_.clear();
   bodies_.clear();
   joints_.clear();
+  batches_.clear();
+  batchByArea_.clear();
+  dirtyBatches_.clear();
   slots_.clear();
   dirtyColliders_.clear();
   dirtyBodies_.clear();
@@ -235,11 +240,11 @@ bool PhysicsWorld::CastGround(const btVector3& from, const btVector3& to, int la
                               Ground& ground) const {
   ground = Ground{};
   int slot = -1;
-  Closest(from, to, layerRows_[static_cast<std::size_t>(std::clamp(layer, 0, 31))], false, excludeBody, slot,
+  Closest(from, to, layerRows_[static_cast<std::size_t>(std::clamp(layer, 0, 31))], false, excludeBody, true, slot,
           ground.fraction, ground.normal);
   if (slot < 0) return false;
   const ColliderRec& r = colliders_[static_cast<std::size_t>(slot)];
-  const btCollisionObject* object = r.object ? r.object.get() : (r.body >= 0 ? bodies_[r.body].body.get() : nullptr);
+  const btCollisionObject* object = ObjectOf(r);
   const auto* info = object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
   ground.collider = r.c;
   ground.body = const_cast<btRigidBody*>(btRigidBody::upcast(object));

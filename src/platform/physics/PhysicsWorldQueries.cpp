@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include "platform/engine/GameObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BoxCollider.h"
@@ -14,17 +16,32 @@ namespace vg {
 
 // ---- query callbacks -------------------------------------------------------------------
 
-// Walks the broadphase along a ray and hands every candidate object to the caller.
-struct PhysicsWorld::BroadphaseRay : btBroadphaseRayCallback {
-  BroadphaseRay(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& out) : out_(out) {
+// A ray as the broadphase tests it against a leaf's box: inverse direction, signs, length.
+struct PhysicsWorld::RaySlab {
+  RaySlab(const btVector3& from, const btVector3& to) {
     btVector3 dir = to - from;
     const float len = dir.length();
     dir = len > 0 ? dir / len : btVector3(0, -1, 0);
-    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-    m_signs[0] = m_rayDirectionInverse[0] < 0;
-    m_signs[1] = m_rayDirectionInverse[1] < 0;
-    m_signs[2] = m_rayDirectionInverse[2] < 0;
-    m_lambda_max = len;
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+    for (int i = 0; i < 3; ++i) signs[i] = inverse[i] < 0;
+    length = len;
+  }
+  // The broadphase's own leaf test, so that a gathered set yields what a walk along the ray would.
+  bool Meets(const btVector3& from, const btVector3 (&box)[2]) const {
+    btScalar tmin = 1;
+    return btRayAabb2(from, inverse, signs, box, tmin, 0, length);
+  }
+  btVector3 inverse;
+  unsigned int signs[3];
+  float length;
+};
+
+// Walks the broadphase along a ray and hands every candidate object to the caller.
+struct PhysicsWorld::BroadphaseRay : btBroadphaseRayCallback {
+  BroadphaseRay(const RaySlab& slab, std::vector<const btCollisionObject*>& out) : out_(out) {
+    m_rayDirectionInverse = slab.inverse;
+    for (int i = 0; i < 3; ++i) m_signs[i] = slab.signs[i];
+    m_lambda_max = slab.length;
   }
   bool process(const btBroadphaseProxy* proxy) override {
     out_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -32,6 +49,29 @@ struct PhysicsWorld::BroadphaseRay : btBroadphaseRayCallback {
   }
   std::vector<const btCollisionObject*>& out_;
 };
+
+// Every broadphase leaf whose box meets a query box, with that box.
+struct PhysicsWorld::BroadphaseBox : btBroadphaseAabbCallback {
+  explicit BroadphaseBox(std::vector<Nearby>& out) : out_(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+    out_.push_back({static_cast<const btCollisionObject*>(proxy->m_clientObject), {leaf->volume.Mins(), leaf->volume.Maxs()}});
+    return true;
+  }
+  std::vector<Nearby>& out_;
+};
+
+namespace {
+
+// Hands the index of every child of a batch whose box a ray crosses to the caller.
+template <class Visit>
+struct BatchChildrenOnRay : btDbvt::ICollide {
+  explicit BatchChildrenOnRay(Visit& visit) : visit_(visit) {}
+  void Process(const btDbvtNode* leaf) override { visit_(leaf->dataAsInt); }
+  Visit& visit_;
+};
+
+}  // namespace
 
 // Closest convex sweep hit. Hits the sweep starts in, or that it moves away from, are
 // skipped, so a shape resting on the ground can still slide along it.
@@ -73,6 +113,11 @@ int PhysicsWorld::ColliderOfHit(const btCollisionObject* o, int childIndex) cons
   const auto* info = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
   if (!info) return -1;
   if (info->kind == Kind::Collider) return info->slot;
+  if (info->kind == Kind::Batch) {
+    const std::vector<int>& members = batches_[static_cast<std::size_t>(info->slot)].members;
+    return childIndex >= 0 && childIndex < static_cast<int>(members.size()) ? members[static_cast<std::size_t>(childIndex)]
+                                                                           : -1;
+  }
   const BodyRec& b = bodies_[info->slot];
   if (b.children.size() == 1) return b.children[0];
   if (childIndex < 0 || childIndex >= static_cast<int>(b.children.size())) return -1;
@@ -85,6 +130,7 @@ bool PhysicsWorld::Usable(const btCollisionObject* o, std::uint32_t mask, bool h
   if (!info) return false;
   if (excludeBody >= 0 && info->body == excludeBody) return false;
   if (info->kind == Kind::Body) return !info->shapeless && bodies_[info->slot].rb;
+  if (info->kind == Kind::Batch) return true;  // each child is judged on its own
   if (info->slot == excludeCollider) return false;
   return HitAllowed(info->slot, mask, hitTriggers);
 }
@@ -111,25 +157,61 @@ bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction t) const {
 }
 
 template <class Visit>
+void PhysicsWorld::RayObject(const btCollisionObject* o, const btVector3& from, const btVector3& to, std::uint32_t mask,
+                             bool triggers, int excludeBody, Visit& visit) const {
+  if (!Usable(o, mask, triggers, excludeBody, -1)) return;
+  const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+  float f;
+  btVector3 n;
+  if (info->kind == Kind::Collider) {
+    if (RayShape(info->slot, o->getWorldTransform(), from, to, f, n)) visit(info->slot, f, n);
+    return;
+  }
+  if (info->kind == Kind::Batch) {
+    const BatchRec& g = batches_[static_cast<std::size_t>(info->slot)];
+    const auto child = [&](int index) {
+      const int s = g.members[static_cast<std::size_t>(index)];
+      if (HitAllowed(s, mask, triggers) && RayShape(s, colliders_[s].local, from, to, f, n)) visit(s, f, n);
+    };
+    BatchChildrenOnRay<decltype(child)> leaves(child);
+    const RaySlab slab(from, to);
+    unsigned int signs[3] = {slab.signs[0], slab.signs[1], slab.signs[2]};
+    const btDbvt& tree = *g.compound->getDynamicAabbTree();
+    tree.rayTestInternal(tree.m_root, from, to, slab.inverse, signs, slab.length, btVector3(0, 0, 0), btVector3(0, 0, 0),
+                         batchRayStack_, leaves);
+    return;
+  }
+  const BodyRec& b = bodies_[info->slot];
+  for (int s : b.children)
+    if (HitAllowed(s, mask, triggers) && RayShape(s, o->getWorldTransform() * colliders_[s].local, from, to, f, n))
+      visit(s, f, n);
+}
+
+template <class Visit>
 void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
                            int excludeBody, Visit&& visit) const {
   candidates_.clear();
-  BroadphaseRay ray(from, to, candidates_);
+  const RaySlab slab(from, to);
+  BroadphaseRay ray(slab, candidates_);
   broadphase_->rayTest(from, to, ray);
-  for (const btCollisionObject* o : candidates_) {
-    if (!Usable(o, mask, triggers, excludeBody, -1)) continue;
-    const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
-    float f;
-    btVector3 n;
-    if (info->kind == Kind::Collider) {
-      if (RayShape(info->slot, o->getWorldTransform(), from, to, f, n)) visit(info->slot, f, n);
-      continue;
-    }
-    const BodyRec& b = bodies_[info->slot];
-    for (int s : b.children)
-      if (HitAllowed(s, mask, triggers) && RayShape(s, o->getWorldTransform() * colliders_[s].local, from, to, f, n))
-        visit(s, f, n);
-  }
+  for (const btCollisionObject* o : candidates_) RayObject(o, from, to, mask, triggers, excludeBody, visit);
+}
+
+template <class Visit>
+void PhysicsWorld::CastRayNear(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
+                               int excludeBody, Visit&& visit) const {
+  const RaySlab slab(from, to);
+  for (const Nearby& n : nearby_)
+    if (slab.Meets(from, n.box)) RayObject(n.object, from, to, mask, triggers, excludeBody, visit);
+}
+
+void PhysicsWorld::GatherNear(btVector3 min, btVector3 max) const {
+  // A little more than the rays' own box, so that no rounding at its faces drops a leaf
+  // that the broadphase's ray walk would have found.
+  const btVector3 margin(kNearMargin, kNearMargin, kNearMargin);
+  nearby_.clear();
+  BroadphaseBox box(nearby_);
+  broadphase_->aabbTest(min - margin, max + margin, box);
 }
 
 bool PhysicsWorld::RayShape(int slot, const btTransform& t, const btVector3& from, const btVector3& to,
@@ -181,7 +263,7 @@ bool PhysicsWorld::RayShape(int slot, const btTransform& t, const btVector3& fro
   }
   // Capsules and meshes: Bullet's own test against this one shape.
   btCollisionWorld::ClosestRayResultCallback cb(from, to);
-  const btCollisionObject* owner = r.object ? r.object.get() : bodies_[r.body].body.get();
+  const btCollisionObject* owner = ObjectOf(r);
   btTransform ft = btTransform::getIdentity(), tt = btTransform::getIdentity();
   ft.setOrigin(from);
   tt.setOrigin(to);
@@ -194,12 +276,17 @@ bool PhysicsWorld::RayShape(int slot, const btTransform& t, const btVector3& fro
 }
 
 bool PhysicsWorld::Closest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
-                           int excludeBody, int& slot, float& fraction, btVector3& normal) const {
+                           int excludeBody, bool near, int& slot, float& fraction, btVector3& normal) const {
   slot = -1;
   fraction = 2;
-  CastRay(from, to, mask, triggers, excludeBody, [&](int s, float f, const btVector3& n) {
+  // The same hit whatever order the candidates come in: the nearest, then the lowest slot.
+  auto keep = [&](int s, float f, const btVector3& n) {
     if (f < fraction || (f == fraction && s < slot)) slot = s, fraction = f, normal = n;
-  });
+  };
+  if (near)
+    CastRayNear(from, to, mask, triggers, excludeBody, keep);
+  else
+    CastRay(from, to, mask, triggers, excludeBody, keep);
   return slot >= 0;
 }
 
@@ -213,9 +300,41 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   int slot;
   float f;
   btVector3 n;
-  if (!Closest(from, to, mask, HitsTriggers(triggers), -1, slot, f, n)) return false;
+  if (!Closest(from, to, mask, HitsTriggers(triggers), -1, false, slot, f, n)) return false;
   if (hit) FillHit(slot, from.lerp(to, f), n, f * length, *hit);
   return true;
+}
+
+int PhysicsWorld::RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> hits, std::uint32_t mask,
+                              QueryTriggerInteraction triggers) {
+  const std::size_t count = std::min(rays.size(), hits.size());
+  if (structureDirty_) Restructure();
+  // One broadphase look-up for the box around every ray, then each ray among what it found.
+  btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), max = -min;
+  bool any = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vector3 dir = rays[i].direction.normalized();
+    if (!FiniteV(rays[i].origin) || dir == Vector3::zero() || !(rays[i].maxDistance > 0)) continue;
+    const btVector3 from = Bt(rays[i].origin), to = Bt(rays[i].origin + dir * std::min(rays[i].maxDistance, kMaxRay));
+    min.setMin(from), min.setMin(to), max.setMax(from), max.setMax(to);
+    any = true;
+  }
+  if (any) GatherNear(min, max);
+  int hitCount = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    hits[i] = RaycastHit{};
+    const Vector3 dir = rays[i].direction.normalized();
+    if (!FiniteV(rays[i].origin) || dir == Vector3::zero() || !(rays[i].maxDistance > 0)) continue;
+    const float length = std::min(rays[i].maxDistance, kMaxRay);
+    const btVector3 from = Bt(rays[i].origin), to = Bt(rays[i].origin + dir * length);
+    int slot;
+    float f;
+    btVector3 n;
+    if (!Closest(from, to, mask, HitsTriggers(triggers), -1, true, slot, f, n)) continue;
+    FillHit(slot, from.lerp(to, f), n, f * length, hits[i]);
+    ++hitCount;
+  }
+  return hitCount;
 }
 
 int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,

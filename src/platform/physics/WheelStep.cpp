@@ -23,9 +23,28 @@ constexpr float kMaxGrip = 50.0f;        // friction coefficient a curve may rea
 constexpr float kBumpStart = 0.7f;       // of the travel where the bump stop begins
 constexpr float kBumpStiffness = 10.0f;  // times the wheel's share of the weight at full travel
 constexpr float kBumpCatch = 0.5f;       // of the compression speed taken per step at the end of the travel
+
+float RadiusOf(const WheelCollider& w) { return std::isfinite(w.radius) && w.radius > 0.01f ? w.radius : 0.01f; }
+float TravelOf(const WheelCollider& w) {
+  return std::isfinite(w.suspensionDistance) && w.suspensionDistance > 0 ? w.suspensionDistance : 0.0f;
+}
 }  // namespace
 
-WheelStep::WheelStep(PhysicsWorld& world) : world_(world) { pushes_.reserve(8); }
+WheelStep::Suspension WheelStep::SuspensionOf(const WheelCollider& w) {
+  Suspension s;
+  const GameObject& wo = w.gameObject();
+  s.rotation = wo.rotation();
+  s.up = s.rotation * Vector3::up();
+  const Vector3 hard = wo.TransformPoint(w.center);
+  s.from = Bt(hard);
+  s.to = Bt(hard - s.up * (TravelOf(w) + RadiusOf(w)));
+  return s;
+}
+
+WheelStep::WheelStep(PhysicsWorld& world) : world_(world) {
+  pushes_.reserve(8);
+  suspensions_.reserve(8);
+}
 
 void WheelStep::BeforeStep(float dt) {
   world_.ForEachWheeledBody([&](const PhysicsWorld::WheeledBody& b) {
@@ -79,8 +98,21 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
   const btVector3& gravity = world_.gravityVector();
   const float g = gravity.length();
   const float sprung = b.dynamic ? rb.mass / static_cast<float>(b.wheels->size()) : 0.0f;
+  // Every suspension ray first: one look-up of what lies around them serves all the wheels.
+  suspensions_.clear();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int s : *b.wheels) {
+    const WheelCollider* wheel = world_.LiveWheel(s);
+    suspensions_.push_back(wheel ? SuspensionOf(*wheel) : Suspension{});
+    if (!wheel) continue;
+    lo.setMin(suspensions_.back().from), lo.setMin(suspensions_.back().to);
+    hi.setMax(suspensions_.back().from), hi.setMax(suspensions_.back().to);
+  }
+  world_.GatherNear(lo, hi);
+  std::size_t index = 0;
   for (int s : *b.wheels) {
     WheelCollider* wheel = world_.LiveWheel(s);
+    const Suspension& suspension = suspensions_[index++];
     if (!wheel) continue;
     WheelCollider& w = *wheel;
     const auto sane = [&](float& v, float fallback, const char* name) {
@@ -105,15 +137,14 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
     };
     curve(w.forwardFriction, WheelFrictionCurve::Forward(), "forward");
     curve(w.sidewaysFriction, WheelFrictionCurve::Sideways(), "sideways");
-    const float radius = std::isfinite(w.radius) && w.radius > 0.01f ? w.radius : 0.01f;
-    const float travel = std::isfinite(w.suspensionDistance) && w.suspensionDistance > 0 ? w.suspensionDistance : 0.0f;
+    const float radius = RadiusOf(w);
+    const float travel = TravelOf(w);
     const float wheelMass = std::isfinite(w.mass) && w.mass > 0.01f ? w.mass : 0.01f;
     const GameObject& wo = w.gameObject();
-    const Quaternion q = wo.rotation();
-    const Vector3 up = q * Vector3::up();
-    const Vector3 hard = wo.TransformPoint(w.center);
+    const Quaternion q = suspension.rotation;
+    const Vector3 up = suspension.up;
     const float length = travel + radius;
-    const btVector3 from = Bt(hard), to = Bt(hard - up * length);
+    const btVector3 from = suspension.from, to = suspension.to;
 
     PhysicsWorld::Ground ground;
     const bool hit = world_.CastGround(from, to, wo.layer, b.slot, ground);

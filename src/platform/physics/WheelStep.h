@@ -21,10 +21,18 @@ class WheelStep : public PhysicsStepHook {
     btVector3 suspension, tyre, at, tyreAt, groundAt;
     btRigidBody* ground = nullptr;
   };
+  // Where a wheel's suspension ray runs this step: from its hard point down its travel and radius.
+  struct Suspension {
+    Quaternion rotation;
+    Vector3 up;
+    btVector3 from{0, 0, 0}, to{0, 0, 0};
+  };
+  static Suspension SuspensionOf(const WheelCollider& w);
   void Forces(const PhysicsWorld::WheeledBody& b, float dt);
 
   PhysicsWorld& world_;
-  std::vector<Push> pushes_;  // one body's wheel impulses in a step
+  std::vector<Push> pushes_;              // one body's wheel impulses in a step
+  std::vector<Suspension> suspensions_;  // one body's wheel rays in a step
 };
 
 }  // namespace vg

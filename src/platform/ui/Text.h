@@ -12,6 +12,8 @@ class Text : public Widget {
   Text() = default;
   explicit Text(std::string t) : text(std::move(t)) {}
   std::string text;
+  // A caption names the value beside it ("Gold" by a balance): hosts draw it smaller and fainter.
+  bool caption = false;
 };
 
 }  // namespace vg

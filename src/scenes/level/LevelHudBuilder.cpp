@@ -44,16 +44,18 @@ LevelHud BuildLevelHud(Engine& e) {
   GameObject& hudObject = e.CreateObject("HUD", &canvas);
   HudMenuManager& hud = hudObject.AddComponent<HudMenuManager>();
   hud.CoinsText = HudText(e, hudObject, "Coins", "0", {1100, 100, 160, 50});
+  HudText(e, hudObject, "CoinsLabel", "Gold", {1010, 100, 100, 50}).caption = true;  // the balance pickups add to
   hud.posText.push_back(HudText(e, hudObject, "Position", "", {140, 20, 160, 50}));
   hud.lapText.push_back(HudText(e, hudObject, "Laps", "", {320, 20, 160, 50}));
   Timer& timer = hudObject.AddComponent<Timer>();
   timer.timerLabel = HudText(e, hudObject, "Timer", "", {560, 20, 160, 50});
   hud.wrongWay = HudPanel(e, hudObject, "WrongWay", "Wrong Way!", {490, 200, 300, 60});
   hud.LapCompleteGo = HudPanel(e, hudObject, "LapComplete", "Lap Complete", {490, 200, 300, 60});
-  hud.parkingProgress = HudPanel(e, hudObject, "ParkingProgress", "", {490, 600, 300, 30});
-  hud.pickProgress = HudPanel(e, hudObject, "PickProgress", "", {540, 560, 200, 30});
+  // Progress shows under the timer, clear of the speedometer and the driving controls.
+  hud.parkingProgress = HudPanel(e, hudObject, "ParkingProgress", "", {490, 90, 300, 30});
+  hud.pickProgress = HudPanel(e, hudObject, "PickProgress", "", {540, 130, 200, 30});
   Image& radial = e.CreateObject("Radial", hud.pickProgress.get()).AddComponent<Image>("ui_radial_fill");
-  radial.rect = {600, 600, 80, 80};
+  radial.rect = {600, 170, 80, 80};
   radial.fillAmount = 0;
   hud.fireWorks = HudPanel(e, hudObject, "FireWorks", "", {0, 0, 1280, 720});
   hud.AddGold = HudPanel(e, hudObject, "AddGold", "+10", {1100, 150, 160, 40});

@@ -1,7 +1,7 @@
-// Level grid: one button per authored level of the first environment (every environment
-// scene holds the same levels), each with its current, free-unlock and lock badges and its best
-// stars; and the
-// popup that offers the next level for a video.
+// Level grid: under a "Levels" heading, rows of one button per authored level of the first
+// environment (every environment scene holds the same levels), each with its current,
+// free-unlock and lock badges and its best stars; and the popup that offers the next level
+// for a video.
 #include "scenes/ui/LevelGridBuilder.h"
 
 #include <string>
@@ -16,6 +16,16 @@
 
 namespace vg {
 namespace {
+// The grid's rows, in reference canvas units from the top centre, under the environment row.
+constexpr int kColumns = 5;
+constexpr float kHeadingTop = 236, kGridTop = 288, kTileWidth = 220, kTileHeight = 96, kGap = 14;
+
+Rect TileOf(std::size_t index) {
+  const float left = -(kColumns * kTileWidth + (kColumns - 1) * kGap) / 2;
+  const auto col = static_cast<float>(index % kColumns), row = static_cast<float>(index / kColumns);
+  return {left + col * (kTileWidth + kGap), kGridTop + row * (kTileHeight + kGap), kTileWidth, kTileHeight};
+}
+
 GameObject& MakeBadge(Engine& engine, GameObject& parent, std::string name, std::string sprite, std::string label) {
   GameObject& badge = MakePanel(engine, parent, std::move(name), false);
   PlaceOver(badge.AddComponent<Image>(std::move(sprite)), *parent.GetComponent<Button>());
@@ -29,9 +39,12 @@ void BuildLevelGrid(UISceneContext& ctx, GameObject& environmentScreen) {
   LevelSelectionMenuManager& manager = grid.AddComponent<LevelSelectionMenuManager>();
   manager.menuManger = ctx.menu;
   if (ctx.content.environments.empty()) return;
+  Place(MakeText(ctx.engine, grid, "Heading", "Levels"), 0.5f, 0, {-300, kHeadingTop, 600, 48});
+  std::size_t index = 0;
   for (const LevelDefinition& level : ctx.content.environments.front().levels) {
     const std::string number = std::to_string(level.number);
     Button& button = MakeButton(ctx.engine, grid, "Level" + number, number);
+    Place(button, 0.5f, 0, TileOf(index++));
     GameObject& object = button.gameObject();
     LevelUIController& ui = object.AddComponent<LevelUIController>();
     ui.levelID = level.number;

@@ -17,9 +17,12 @@ GameObject& BuildMainMenuScreen(UISceneContext& ctx) {
   Text& gold = MakeText(e, screen, "GoldText", "0");
   Text& cash = MakeText(e, screen, "CashText", "0");
   Text& rank = MakeText(e, screen, "RankText", "1");
-  Place(gold, 1, 0, {-552, 24, 168, 48});
-  Place(cash, 1, 0, {-372, 24, 168, 48});
-  Place(rank, 1, 0, {-192, 24, 168, 48});
+  Place(gold, 1, 0, {-552, 12, 168, 72});
+  Place(cash, 1, 0, {-372, 12, 168, 72});
+  Place(rank, 1, 0, {-192, 12, 168, 72});
+  Caption(e, gold, "Gold", CaptionSide::Above);
+  Caption(e, cash, "Cash", CaptionSide::Above);
+  Caption(e, rank, "Rank", CaptionSide::Above);
   ctx.menu.PlayerGoldText = gold;
   ctx.menu.PlayerCashText = cash;
   ctx.menu.PlayerRankText = rank;

@@ -28,7 +28,12 @@ GameObject& BuildModeSelectionScreen(UISceneContext& ctx) {
   // Identifier 3 leads to level mode as well; its button carries the overlay until level 5.
   Button& challenge = MakeButton(ctx.engine, screen, "ChallengeButton", "Challenge", SelectMode(modes, 3));
   GameObject& overlay = MakePanel(ctx.engine, challenge.gameObject(), "LockOverlay");
-  MakeText(ctx.engine, overlay, "Message", "Unlock level 5 to open");
+  Text& message = MakeText(ctx.engine, overlay, "Message", "Unlock level 5 to open");
+  if (message.layout) {  // clear of the info button at the button's right end
+    Rect r = message.layout->offset;
+    r.width -= challenge.rect.height;
+    Place(message, message.layout->anchorX, message.layout->anchorY, r);
+  }
   MakeButton(ctx.engine, overlay, "InfoButton", "Info", OnMode(modes, &ModeSelectionMenu::showEndlessLockInfo));
   modes.lockOverlay = overlay;
 

@@ -49,6 +49,7 @@ GameObject& BuildCarPricePopup(UISceneContext& ctx, std::string name, std::strin
   auto& controller = popup.AddComponent<CarUnlockPopupMenu>();
   controller.isUpgrade = isUpgrade;
   controller.requiredCoins = MakeText(ctx.engine, popup, "RequiredCoins", "0");
+  Caption(ctx.engine, *controller.requiredCoins, isUpgrade ? "Price in cash" : "Price in gold", CaptionSide::Left);
   MakeButton(ctx.engine, popup, "ConfirmButton", std::move(label), ThenClose(ctx.menu, std::move(confirm), false));
   return popup;
 }
@@ -75,7 +76,9 @@ GameObject& BuildOutOfCashPopup(UISceneContext& ctx) {
   auto& controller = popup.AddComponent<OutOfCashMenu>();
   if (GameObject* title = popup.Find("Title")) controller.title = title->GetComponent<Text>();
   controller.requiredCoins = MakeText(ctx.engine, popup, "RequiredCoins", "0");
+  Caption(ctx.engine, *controller.requiredCoins, "Missing", CaptionSide::Left);
   controller.totalCoins = MakeText(ctx.engine, popup, "TotalCoins", "0");
+  Caption(ctx.engine, *controller.totalCoins, "You have", CaptionSide::Left);
   return popup;
 }
 
@@ -84,6 +87,7 @@ GameObject& BuildCongratsPopup(UISceneContext& ctx) {
   auto& controller = popup.AddComponent<CongratsPopup>();
   controller.Reward = ctx.content.rewards.congratsReward;
   controller.requiredCoins = MakeText(ctx.engine, popup, "RequiredCoins", std::to_string(controller.Reward));
+  Caption(ctx.engine, *controller.requiredCoins, "Reward in gold", CaptionSide::Left);
   MakeButton(ctx.engine, popup, "CollectButton", "Collect",
              ThenClose(ctx.menu, [c = Ref<CongratsPopup>(controller)] { if (c) c->giveReward(); }, true));
   return popup;
@@ -94,7 +98,9 @@ GameObject& BuildLevelUpPopup(UISceneContext& ctx) {
   auto& controller = popup.AddComponent<LevelUpMenuManager>();
   controller.Reward = ctx.content.rewards.levelUpReward;
   controller.requiredCoins = MakeText(ctx.engine, popup, "RequiredCoins", std::to_string(controller.Reward));
+  Caption(ctx.engine, *controller.requiredCoins, "Reward in gold", CaptionSide::Left);
   controller.rankText = MakeText(ctx.engine, popup, "RankText", "2");
+  Caption(ctx.engine, *controller.rankText, "New rank", CaptionSide::Left);
   MakeButton(ctx.engine, popup, "CollectButton", "Collect",
              ThenClose(ctx.menu, [c = Ref<LevelUpMenuManager>(controller)] { if (c) c->giveReward(); }, true));
   return popup;
@@ -106,6 +112,7 @@ std::function<void()> AddFreeGoldOffer(UISceneContext& ctx, GameObject& popup) {
   if (slot < ctx.menu.subMenusList.size() && ctx.menu.subMenusList[slot])
     offer.congrats = ctx.menu.subMenusList[slot]->GetComponent<CongratsPopup>();
   offer.rewardText = MakeText(ctx.engine, popup, "Reward", std::to_string(ctx.content.rewards.congratsReward));
+  Caption(ctx.engine, *offer.rewardText, "Reward in gold", CaptionSide::Left);
   return [o = Ref<FreeGoldPopup>(offer)] {
     if (o) o->WatchVideo();
   };

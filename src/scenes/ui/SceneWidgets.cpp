@@ -109,6 +109,34 @@ void PlaceOver(Widget& widget, const Widget& over) {
   if (GridCell* cell = widget.gameObject().GetComponent<GridCell>()) cell->setEnabled(false);
 }
 
+Text& Caption(Engine& engine, Text& value, std::string caption, CaptionSide side) {
+  GameObject& o = engine.CreateObject(value.gameObject().name + "Label", value.gameObject().parent());
+  Text& label = o.AddComponent<Text>(std::move(caption));
+  label.caption = true;
+  const RectLayout l = value.layout.value_or(RectLayout{0, 0, value.rect});
+  Rect v = l.offset, c = l.offset;
+  switch (side) {
+    case CaptionSide::Above:
+      c.height = v.height * 0.42f;
+      v.y += c.height;
+      v.height -= c.height;
+      break;
+    case CaptionSide::Left:
+      c.width = v.width * 0.5f;
+      v.x += c.width;
+      v.width -= c.width;
+      break;
+    case CaptionSide::Right:
+      c.width = v.width * 0.42f;
+      c.x += v.width - c.width;
+      v.width -= c.width;
+      break;
+  }
+  SetLayout(value, RectLayout{l.anchorX, l.anchorY, v});
+  SetLayout(label, RectLayout{l.anchorX, l.anchorY, c});
+  return label;
+}
+
 std::function<void()> OnMenu(MainMenuManager& menu, void (MainMenuManager::*operation)()) {
   return [m = Ref<MainMenuManager>(menu), operation] {
     if (m) (m.get()->*operation)();

@@ -35,6 +35,13 @@ void Place(Widget& widget, float anchorX, float anchorY, Rect offset);
 // Gives a widget the rectangle of another: an image stacked over a bar, for instance.
 void PlaceOver(Widget& widget, const Widget& over);
 
+// Where a caption stands beside the value it names.
+enum class CaptionSide { Above, Left, Right };
+// Names a value (a balance, a price) with a caption text that takes a share of the value's
+// rectangle, so a player can tell gold from cash from a rank. The caption's object is a sibling
+// of the value's, named after it with "Label" appended.
+Text& Caption(Engine& engine, Text& value, std::string caption, CaptionSide side);
+
 // A click handler that calls `operation` on the menu controller while it exists.
 std::function<void()> OnMenu(MainMenuManager& menu, void (MainMenuManager::*operation)());
 

@@ -28,6 +28,7 @@ struct AiSenses {
   bool inBrakeZone = false;
   float maximumSpeedInBrakeZone = 0;
   bool finished = false;     // through the race: it only brakes
+  float maximumSpeed = 1e9f; // top speed: no throttle at or above it
   // Per ray: the distance of a counting hit, or a negative value for none.
   std::array<float, 6> rayHits{-1, -1, -1, -1, -1, -1};
   std::array<float, 6> rayLengths{20, 20, 20, 20, 3, 3};
@@ -41,15 +42,28 @@ struct AiDrivingState {
   bool ignoreWaypointNow = false;
   bool reversing = false;
   float resetTime = 0;
+  float turnBackSide = 0;  // -1 left, 1 right while turning back towards a path behind, else 0
 };
 
 class AiDriving {
  public:
+  // The throttle while backing up, whatever the rays' correction takes off it.
+  static constexpr float kReverseThrottle = 1.0f;
+
+  // How hard the path pulls to the side (x of the desired velocity in car space). A path
+  // that leads back behind the car pulls at full lock towards its side: its sideways part
+  // alone is small there, and a car turned round would drive on the wrong way at full
+  // throttle, round the whole loop, instead of turning back.
+  static float PathSteer(Vector3 desired, AiDrivingState& state);
+  // How far (x of a unit desired velocity) a path behind must lie on the other side to turn
+  // a turn back the other way.
+  static constexpr float kTurnBackSwitch = 0.5f;
+
   // Navigation, then the rays, then stuck handling, in that order: the controls use the
   // rays' correction from the step before, as the car's own order has it.
   static DriveControls Step(const AiSenses& senses, AiDrivingState& state);
 
-  static DriveControls Controls(const AiSenses& senses, const AiDrivingState& state);
+  static DriveControls Controls(const AiSenses& senses, AiDrivingState& state);
   static void SenseObstacles(const AiSenses& senses, AiDrivingState& state);
   static void HandleStuck(const AiSenses& senses, AiDrivingState& state);
   // The gear to change to from `gear` (or `gear` itself). `gearSpeed` has one entry per gear.

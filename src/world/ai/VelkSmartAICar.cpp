@@ -83,7 +83,9 @@ float VelkSmartAICar::GearSpeed(int gear) const {
 void VelkSmartAICar::FixedUpdate() {
   if (!rigid) return;
   const float step = engine().time().fixedDeltaTime;
-  driver_ = {newInputSteer, raycasting, ignoreWaypointNow, reversing, resetTime};
+  // The public fields are the driver's state as the scene may set it; the turn back's side is
+  // the driver's own.
+  driver_ = {newInputSteer, raycasting, ignoreWaypointNow, reversing, resetTime, driver_.turnBackSide};
   EngineStep(step);
 
   AiSenses senses;
@@ -92,6 +94,7 @@ void VelkSmartAICar::FixedUpdate() {
   senses.inBrakeZone = race && race->inBrakeZone;
   senses.maximumSpeedInBrakeZone = maximumSpeedInBrakeZone;
   senses.finished = race && race->finished;
+  senses.maximumSpeed = maximumSpeed;
   senses.rayLengths = {static_cast<float>(wideRayLength),  static_cast<float>(wideRayLength),
                        static_cast<float>(tightRayLength), static_cast<float>(tightRayLength),
                        static_cast<float>(sideRayLength),  static_cast<float>(sideRayLength)};
@@ -168,14 +171,24 @@ void VelkSmartAICar::EngineStep(float step) {
 }
 
 bool VelkSmartAICar::HeadForPlayer(const std::vector<Ref<GameObject>>& points) const {
-  // The player is the target while it is on the next stretch: nearer to one of the next few
-  // waypoints than that waypoint is to the car. Behind the car it is not a way forward.
-  const Vector3 car = gameObject().position(), player = playerMain->position();
-  const Vector3 toPlayer = gameObject().InverseTransformPoint(player);
-  if (toPlayer.z <= 0) return false;
-  const float reach = (player - car).sqrMagnitude();
+  // The player is the target while it is on the next stretch: ahead along the track (not
+  // merely ahead of the nose, which may point the wrong way) and nearer than one of the next
+  // few waypoints. Within reach of the tight rays it is an obstacle to pass, not a point to
+  // drive into: a car aiming at a player stopped in a bend rams it and stays pinned there.
+  const auto at = [&points](int i) {
+    const int n = static_cast<int>(points.size());
+    return points[static_cast<std::size_t>(((i % n) + n) % n)].get();
+  };
+  const GameObject* next = at(currentWaypoint);
+  const GameObject* last = at(currentWaypoint - 1);
+  if (!next || !last) return false;
+  const Vector3 car = gameObject().position(), toPlayer = playerMain->position() - car;
+  if (Vector3::Dot(toPlayer, next->position() - last->position()) <= 0) return false;
+  const float reach = toPlayer.sqrMagnitude();
+  const float close = static_cast<float>(tightRayLength);
+  if (reach <= close * close) return false;
   for (int k = 0; k < kChaseWindow; ++k) {
-    const GameObject* p = points[static_cast<std::size_t>((currentWaypoint + k) % static_cast<int>(points.size()))].get();
+    const GameObject* p = at(currentWaypoint + k);
     if (p && (p->position() - car).sqrMagnitude() >= reach) return true;
   }
   return false;
@@ -228,12 +241,15 @@ void VelkSmartAICar::ObstacleRays(AiSenses& senses) {
   const Vector3 origin{self.localPosition().x, height, self.localPosition().z};
   const float lengths[6] = {senses.rayLengths[0], senses.rayLengths[1], senses.rayLengths[2],
                             senses.rayLengths[3], senses.rayLengths[4], senses.rayLengths[5]};
+  // All six in one query: they share one look-up of what is near the car.
+  std::array<Ray, kAiRays.size()> rays;
+  for (std::size_t i = 0; i < kAiRays.size(); ++i)
+    rays[i] = {origin, Quaternion::AngleAxis(kAiRays[i].angle, up) * f, lengths[i]};
+  std::array<RaycastHit, kAiRays.size()> hits;
+  Physics::RaycastEach(engine(), rays, hits, obstacleLayers, QueryTriggerInteraction::Ignore);
   for (std::size_t i = 0; i < kAiRays.size(); ++i) {
     senses.rayHits[i] = -1;
-    const Vector3 dir = Quaternion::AngleAxis(kAiRays[i].angle, up) * f;
-    RaycastHit hit;
-    if (!Physics::Raycast(engine(), origin, dir, hit, lengths[i], obstacleLayers, QueryTriggerInteraction::Ignore))
-      continue;
+    const RaycastHit& hit = hits[i];
     if (!hit.collider || hit.collider->isTrigger || &hit.collider->gameObject().root() == &self) continue;
     senses.rayHits[i] = hit.distance;
   }

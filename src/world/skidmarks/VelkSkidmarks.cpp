@@ -22,6 +22,9 @@ void VelkSkidmarks::Awake() {
     mesh.material = kMaterial;
     mesh_ = mesh;
   }
+  // The full ring's quads at once: marks appear while the cars drive, and must not allocate.
+  const auto quads = static_cast<std::size_t>(maxMarks);
+  mesh_->Reserve(4 * quads, 6 * quads);
 }
 
 void VelkSkidmarks::Start() {

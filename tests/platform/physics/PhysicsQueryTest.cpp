@@ -106,6 +106,61 @@ TEST(PhysicsQuery, MeshTrackIsHitAndCarriesBodies) {
   EXPECT_NEAR(hit.point.y, 0, 1e-3f);
 }
 
+TEST(PhysicsQuery, RaycastEachGivesWhatARaycastEachWouldGive) {
+  // A fan of feelers among boxes, a trigger, a masked wall, a sphere, a mesh and a crate:
+  // every ray's hit (or miss) must be Raycast's own, whatever mask and trigger rule.
+  PhysicsScene s;
+  s.StaticBox("Ahead", {0, 0, 12}, {6, 2, 1});
+  s.StaticBox("Right", {4, 0, 0}, {1, 2, 8});
+  s.StaticBox("Masked", {-4, 0, 0}, {1, 2, 8}).layer = 8;
+  s.StaticBox("Edge", {0, 0, -5}, {2, 2, 2});  // a ray ends right on its face
+  s.Trigger("Zone", {0, 0, 6}, {3, 2, 1});
+  s.DynamicSphere("Ball", {-3, 0, 9}).useGravity = false;
+  s.DynamicBox("Crate", {2.5f, 0, 5}).useGravity = false;
+  GameObject& track = s.engine.CreateObject("Track");
+  track.AddComponent<MeshCollider>().sharedMesh =
+      std::make_shared<PhysicsMesh>(PhysicsMesh::Box({30, 1, 30}, {0, -2, 0}));
+  s.Steps(1);
+  std::vector<Ray> rays;
+  for (int a = -180; a < 180; a += 15)
+    rays.push_back({{0, 0, 0}, Quaternion::AngleAxis(static_cast<float>(a), Vector3::up()) * Vector3::forward(), 20});
+  rays.push_back({{0, 0, 0}, {0, -1, 0.2f}, 5});   // down onto the mesh
+  rays.push_back({{0, 0, 0}, {0, 0, -1}, 4});      // ends on Edge's face
+  rays.push_back({{0, 0, 0}, {0, 0, 1}, 3});       // short of everything
+  rays.push_back({{0, 0, 0}, Vector3::zero(), 20});  // no direction
+  rays.push_back({{0, 0, 0}, {0, 0, 1}, 0});         // no length
+  rays.push_back({{0, 0, 12}, {0, 0, 1}, 20});       // starts inside Ahead
+  struct Case {
+    std::uint32_t mask;
+    QueryTriggerInteraction triggers;
+  };
+  const Case cases[] = {{Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Collide},
+                        {Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore},
+                        {Physics::kAllLayers, QueryTriggerInteraction::Ignore},
+                        {1u << 8, QueryTriggerInteraction::Collide}};
+  for (const Case& k : cases) {
+    std::vector<RaycastHit> hits(rays.size());
+    const int count = Physics::RaycastEach(s.engine, rays, hits, k.mask, k.triggers);
+    int expected = 0;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+      SCOPED_TRACE("mask " + std::to_string(k.mask) + ", ray " + std::to_string(i));
+      RaycastHit one;
+      const bool hit = Physics::Raycast(s.engine, rays[i].origin, rays[i].direction, one, rays[i].maxDistance,
+                                        k.mask, k.triggers);
+      expected += hit ? 1 : 0;
+      ASSERT_EQ(hits[i].collider != nullptr, hit);
+      if (!hit) continue;
+      EXPECT_EQ(hits[i].collider, one.collider);
+      EXPECT_EQ(hits[i].distance, one.distance);
+      EXPECT_EQ(hits[i].point, one.point);
+      EXPECT_EQ(hits[i].normal, one.normal);
+      EXPECT_EQ(hits[i].rigidbody, one.rigidbody);
+    }
+    EXPECT_EQ(count, expected);
+    EXPECT_GT(count, 5);  // the fan does meet the scene
+  }
+}
+
 TEST(PhysicsQuery, NoModuleMeansNoHits) {
   Engine engine;
   GameObject& o = engine.CreateObject("Wall");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "world/ai/AiDriving.h"
 
@@ -103,10 +104,49 @@ TEST(AiDrivingTest, BacksUpAfterFourSecondsStuckAndStopsAtSixOrAtSpeed) {
   state.resetTime = 4.5f;
   AiDriving::HandleStuck(At(25), state);  // moving again
   EXPECT_FALSE(state.reversing);
-  // Reversing steers against the path: the nose swings the other way.
-  AiSenses back = At(3, {0.4f, 0, -0.5f});
+  // Reversing steers against the path, at full throttle even with an obstacle close ahead.
+  AiSenses back = At(3, {0.4f, 0, 0.5f});
   state.reversing = true;
-  EXPECT_NEAR(AiDriving::Controls(back, state).steer, -0.4f, 1e-5f);
+  state.newInputSteer = 1;
+  const DriveControls c = AiDriving::Controls(back, state);
+  EXPECT_NEAR(c.steer, 0.6f, 1e-5f);
+  EXPECT_EQ(c.throttle, 1.0f);
+
+  // Through the race, a car standing braked is not stuck.
+  AiDrivingState done;
+  stuck.finished = true;
+  for (int i = 0; i < 500; ++i) AiDriving::HandleStuck(stuck, done);
+  EXPECT_FALSE(done.reversing);
+}
+
+TEST(AiDrivingTest, APathBehindTurnsTheCarBackAtFullLockOnOneSide) {
+  // A car turned round drives on the wrong way if only the path's sideways part steers it.
+  const struct {
+    const char* name;
+    std::vector<Vector3> path;  // desired velocity in car space, step after step
+    float rays;                 // the rays' correction
+    float steer;                // after the last step
+  } cases[] = {
+      {"ahead: the sideways part", {{0.3f, 0, 0.9f}}, 0, 0.3f},
+      {"behind, to the left", {{-0.2f, 0, -0.9f}}, 0, -1},
+      {"straight behind, the side stays", {{0.1f, 0, -1}, {-0.1f, 0, -1}, {-0.3f, 0, -0.9f}}, 0, 1},
+      {"clearly on the other side", {{0.1f, 0, -1}, {-0.6f, 0, -0.8f}}, 0, -1},
+      {"straight behind, away from a rail on the left", {{-0.1f, 0, -1}}, 0.5f, 1},
+      {"ahead again: the turn is over", {{0.1f, 0, -1}, {-0.2f, 0, 0.9f}}, 0, -0.2f},
+  };
+  for (const auto& c : cases) {
+    AiDrivingState state;
+    state.newInputSteer = c.rays;
+    DriveControls out;
+    for (const Vector3& d : c.path) out = AiDriving::Controls(At(10, d), state);
+    EXPECT_NEAR(out.steer, c.steer + (c.path.back().z >= 0 ? c.rays : 0), 1e-5f) << c.name;
+  }
+  // Turned round, it counts as stuck however fast it goes, so it backs off the rail it meets.
+  AiDrivingState state;
+  AiSenses behind = At(20, {0, 0, -1});
+  behind.forwardVelocity = 6;
+  for (int i = 0; i < 201; ++i) AiDriving::Step(behind, state);
+  EXPECT_TRUE(state.reversing);
 }
 
 TEST(AiDrivingTest, ShiftsUpPastTenPercentOverTheGearsTopAndDownBelowNinetyOfTheOneBefore) {
