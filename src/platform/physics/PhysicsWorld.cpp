@@ -44,7 +44,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   previous_.reserve(128);
   events_.reserve(128);
   candidates_.reserve(64);
-  nearby_.reserve(64);
+  nearby_.reserve(256);
   wheels_ = std::make_unique<WheelStep>(*this);
   AddStepHook(*wheels_);
 }
