@@ -24,7 +24,8 @@ nlohmann::json PhysicsState(const Engine& engine) {
                       {"velocity", Vec(b.velocity)},
                       {"speed", b.velocity.magnitude()},
                       {"kinematic", b.kinematic},
-                      {"sleeping", b.sleeping}});
+                      {"sleeping", b.sleeping},
+                      {"ridesOn", b.ridesOn.empty() ? nlohmann::json(nullptr) : nlohmann::json(b.ridesOn)}});
   return {{"steps", st.steps},
           {"stepHash", hash},
           {"bodyCount", st.bodies},

@@ -74,6 +74,7 @@ struct BodyInfo {
   Vector3 velocity;
   bool kinematic = false;
   bool sleeping = false;
+  std::string ridesOn;  // the path of the vehicle it rides at rest, or empty
 };
 
 class PhysicsModule : public EngineModule {

@@ -26,11 +26,16 @@ class PhysicsWorld::Filter : public btOverlapFilterCallback {
     if (a->body >= 0 && a->body == b->body) return false;  // parts of one body
     if (((w_.layerRows_[static_cast<std::size_t>(a->layer)] >> b->layer) & 1u) == 0) return false;
     if (!a->mover && !b->mover) return false;  // static against static
+    if (Riding(*a, *b) || Riding(*b, *a)) return false;
     if (a->trigger || b->trigger) return true;
     return a->dynamic || b->dynamic;
   }
 
  private:
+  // A rider meets neither its vehicle's solid parts nor the vehicle's other riders.
+  static bool Riding(const ObjectInfo& a, const ObjectInfo& b) {
+    return a.ridesOn >= 0 && !b.trigger && (b.body == a.ridesOn || b.ridesOn == a.ridesOn);
+  }
   const PhysicsWorld& w_;
 };
 
@@ -142,6 +147,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
       if (colliders_[s].c && colliders_[s].c->gameObject().parent() != colliders_[s].parentSeen) MarkDirty(*colliders_[s].c);
   }
   if (structureDirty_) Restructure();
+  UpdateRiders(dt);
   if (dt != lastDt_) {
     lastDt_ = dt;
     for (int slot : liveBodies_) bodies_[slot].drag = -1;  // damping depends on the step
@@ -164,10 +170,11 @@ void PhysicsWorld::Step(float dt) {
   for (PhysicsStepHook* hook : hooks_) hook->BeforeStep(dt);
   ClampSpins();  // before Bullet integrates them, not after
   world_->stepSimulation(dt, 0, dt);  // exactly one internal step
+  CollectPairs();
+  PlaceRiders();
   SweepFastBodies();
   WriteBack();
   for (PhysicsStepHook* hook : hooks_) hook->AfterStep();
-  CollectPairs();
   ComputeHash();
   ++steps_;
   if (stepObserver) stepObserver(steps_, stepHash_);
@@ -290,6 +297,8 @@ std::vector<BodyInfo> PhysicsWorld::Bodies() const {
     i.velocity = b.rb->velocity();
     i.kinematic = b.rb->isKinematic;
     i.sleeping = IsSleeping(slot);
+    if (b.info.ridesOn >= 0 && bodies_[static_cast<std::size_t>(b.info.ridesOn)].rb)
+      i.ridesOn = bodies_[static_cast<std::size_t>(b.info.ridesOn)].rb->gameObject().Path();
     out.push_back(std::move(i));
   }
   return out;

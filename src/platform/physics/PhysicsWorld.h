@@ -158,6 +158,7 @@ class PhysicsWorld {
     bool mover = false;    // kinematic or dynamic body, follower or character
     bool dynamic = false;  // simulated body
     bool shapeless = false;  // a body without solid colliders: meets nothing
+    int ridesOn = -1;        // a body riding a vehicle: the vehicle's body slot
   };
 
   // The raw fields a collider was built from; a difference means a rebuild.
@@ -223,6 +224,18 @@ class PhysicsWorld {
     float sweepRadius = 0;
     btVector3 sweepCenter{0, 0, 0};
     btVector3 preSweep{0, 0, 0};  // the sphere's centre before the step
+    // Riding a vehicle (info.ridesOn): the pose in the vehicle's frame, and what the vehicle
+    // asks of the body per kilogram (for its weight on the vehicle).
+    btTransform rideLocal = btTransform::getIdentity();
+    btVector3 ridePull{0, 0, 0};
+    int settledSteps = 0;  // steps at rest on one vehicle, towards riding it
+    // The vehicle's velocity at the body's centre in the last step, to tell its acceleration.
+    int supportSeen = -1;
+    btVector3 supportVelocity{0, 0, 0};
+    // Scratch of one riders' pass: the vehicle touched (-1 none), held there by friction,
+    // and touching anything that does not move with that vehicle.
+    int touching = -1;
+    bool settled = false, blocked = false;
   };
 
   // Static solid colliders of one layer whose centres lie in one square of the ground, as
@@ -328,6 +341,17 @@ class PhysicsWorld {
   ShapeParams ParamsOf(const ColliderRec& r) const;
   void SyncBeforeStep(float dt);
   void PlaceFollowers(BodyRec& b);
+  // Riders (PhysicsWorldRiding.cpp).
+  bool Loose(const BodyRec& b) const;
+  bool CanCarry(int slot) const;
+  void UpdateRiders(float dt);
+  void TouchVehicle(int self, int other);
+  void TouchNeighbour(int self, int other);
+  void Ride(BodyRec& b, int vehicle, float dt);
+  void Unride(BodyRec& b);
+  void UnrideAllOn(int vehicle);
+  void ReleaseStruck(int self, int other);
+  void PlaceRiders();
   void PlaceObjectFromEngine(ColliderRec& r);
   void PlaceBodyFromEngine(BodyRec& b);
   btTransform BodyTransformFromEngine(const BodyRec& b) const;

@@ -35,6 +35,10 @@ void PhysicsWorld::RemoveHold(BodyRec& b) {
 }
 
 void PhysicsWorld::RemoveBody(BodyRec& b) {
+  // Its riders fall back to the solver before the next step (their settings are applied anew).
+  b.info.ridesOn = -1;
+  for (auto& r : bodies_)
+    if (r.info.ridesOn == b.info.slot) r.info.ridesOn = -1, r.mass = -1;
   for (auto& j : joints_)
     if (j.constraint && (j.bodyA == b.info.slot || j.bodyB == b.info.slot)) RemoveJoint(j);
   RemoveHold(b);
@@ -67,6 +71,7 @@ void PhysicsWorld::RemoveBody(BodyRec& b) {
 }
 
 void PhysicsWorld::RebuildBody(BodyRec& b) {
+  b.info.ridesOn = -1;  // rebuilt as what its settings say
   Rigidbody& rb = *b.rb;
   GameObject& o = rb.gameObject();
   Vector3 velocity = rb.velocity_, angular = rb.angularVelocity_;
@@ -292,6 +297,9 @@ void PhysicsWorld::PlaceBodyFromEngine(BodyRec& b) {
     o.SetPoseFromModule(Vg(t.getOrigin()) - bq * b.com, bq);
     return;
   }
+  // Put somewhere by code: it and whatever rides it leave the ride.
+  Unride(b);
+  UnrideAllOn(b.info.slot);
   const btTransform t = BodyTransformFromEngine(b);
   b.body->setWorldTransform(t);
   b.body->setInterpolationWorldTransform(t);
@@ -338,6 +346,7 @@ void PhysicsWorld::TeleportTree(GameObject& root, GameObject& at) {
 void PhysicsWorld::SetVelocity(int slot, Vector3 v) {
   BodyRec& b = bodies_[slot];
   if (!b.inWorld || !b.info.dynamic) return;
+  Unride(b);  // moved by code: the solver takes it back
   b.body->setLinearVelocity(Bt(v) * b.body->getLinearFactor());
   b.body->activate(true);
   b.rb->velocity_ = Vg(b.body->getLinearVelocity());
@@ -346,6 +355,7 @@ void PhysicsWorld::SetVelocity(int slot, Vector3 v) {
 void PhysicsWorld::SetAngularVelocity(int slot, Vector3 w) {
   BodyRec& b = bodies_[slot];
   if (!b.inWorld || !b.info.dynamic) return;
+  Unride(b);  // moved by code: the solver takes it back
   b.body->setAngularVelocity(Bt(w) * b.body->getAngularFactor());
   b.body->activate(true);
   b.rb->angularVelocity_ = Vg(b.body->getAngularVelocity());
@@ -354,6 +364,7 @@ void PhysicsWorld::SetAngularVelocity(int slot, Vector3 w) {
 void PhysicsWorld::ApplyForce(int slot, Vector3 force, Vector3 worldPoint, bool atPoint, ForceMode mode) {
   BodyRec& b = bodies_[slot];
   if (!b.inWorld || !b.info.dynamic) return;
+  Unride(b);  // moved by code: the solver takes it back
   btRigidBody& body = *b.body;
   btVector3 f = Bt(force);
   if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f *= b.rb->mass;
@@ -377,6 +388,7 @@ void PhysicsWorld::ApplyForce(int slot, Vector3 force, Vector3 worldPoint, bool 
 void PhysicsWorld::ApplyTorque(int slot, Vector3 torque, ForceMode mode) {
   BodyRec& b = bodies_[slot];
   if (!b.inWorld || !b.info.dynamic) return;
+  Unride(b);  // moved by code: the solver takes it back
   btRigidBody& body = *b.body;
   btVector3 t = Bt(torque);
   if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {
@@ -400,6 +412,7 @@ void PhysicsWorld::ApplyTorque(int slot, Vector3 torque, ForceMode mode) {
 void PhysicsWorld::Explode(int slot, float force, Vector3 centre, float radius, float upwards, ForceMode mode) {
   BodyRec& b = bodies_[slot];
   if (!b.inWorld || !b.info.dynamic) return;
+  Unride(b);  // moved by code: the solver takes it back
   btRigidBody& body = *b.body;
   const btTransform& t = body.getWorldTransform();
   // The point of the body's shapes nearest the centre; the centre of mass when inside.
@@ -456,6 +469,7 @@ bool PhysicsWorld::IsSleeping(int slot) const {
 
 void PhysicsWorld::WakeUp(int slot) {
   BodyRec& b = bodies_[slot];
+  Unride(b);
   if (b.inWorld && b.info.dynamic) b.body->activate(true);
 }
 
