@@ -20,9 +20,9 @@
 namespace vg {
 namespace {
 
-constexpr float kSettleSpeed = 0.05f;  // m/s relative to the vehicle
-constexpr float kSettleSpin = 0.1f;    // rad/s relative to the vehicle
-constexpr int kSettleSteps = 15;       // at rest this many steps before riding
+constexpr float kSettleSpeed = 0.1f;   // m/s relative to the vehicle
+constexpr float kSettleSpin = 0.2f;    // rad/s relative to the vehicle
+constexpr int kSettleSteps = 5;        // at rest this many steps before riding
 // Of gravity: a vehicle that presses on its rider less than this (in the air) lets it go.
 constexpr float kLeastPress = 0.5f;
 
