@@ -41,6 +41,11 @@ class MenuPainter {
  private:
   Rect ToPixels(const Rect& r) const;
   void DrawObject(const GameObject& o, bool pressed, bool hovered);
+  // Draws a paragraph in lines broken between words, at the largest size up to `size` at which
+  // they fit the rectangle; false when they fit at no readable size.
+  bool DrawWrapped(std::string_view text, const Rect& px, int size, Color color, Align align);
+  // One line at `size`, or smaller where it would not fit the rectangle's width.
+  void DrawLine(std::string_view text, const Rect& px, int size, Color color, Align align);
   void DrawButton(const Button& b, bool pressed, bool hovered);
   void DrawImage(const Image& img, bool onControl, bool hasText, bool pressed);
   void DrawToggle(const Toggle& t);
