@@ -12,6 +12,8 @@ Vector3 PhysicsModule::gravity() const { return world_->gravity(); }
 void PhysicsModule::SetGravity(Vector3 g) { world_->SetGravity(g); }
 bool PhysicsModule::queriesHitTriggers() const { return world_->queriesHitTriggers; }
 void PhysicsModule::SetQueriesHitTriggers(bool hit) { world_->queriesHitTriggers = hit; }
+bool PhysicsModule::mergeStatics() const { return world_->mergeStatics; }
+void PhysicsModule::SetMergeStatics(bool merge) { world_->mergeStatics = merge; }
 std::uint64_t PhysicsModule::stepHash() const { return world_->stepHash(); }
 PhysicsStats PhysicsModule::stats() const { return world_->stats(); }
 std::vector<BodyInfo> PhysicsModule::Bodies() const { return world_->Bodies(); }

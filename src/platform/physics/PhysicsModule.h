@@ -19,6 +19,9 @@
 // - Setting an object's pose by code teleports its body (velocity kept) or static collider.
 // - A static collider's fields and layer are read when it enters the world: disable and
 //   enable it after changing them. A body's colliders and settings are read every step.
+// - Static solid colliders share a few compound objects, by layer and 200 m square of ground,
+//   so a long track costs no more per step than a short one. One that is moved by code
+//   leaves its compound for an object of its own; triggers and meshes always have their own.
 // - Cars: `WheelCollider` on child objects of the body (see WheelCollider.h), the body's
 //   centre of mass set low. Each step the wheel casts a ray down its body's up axis, runs
 //   10 tyre substeps and pushes the body; `GetGroundHit` gives forwardSlip (0 rolling,
@@ -86,6 +89,12 @@ class PhysicsModule : public EngineModule {
   // Whether queries asking UseGlobal hit triggers (true by default).
   bool queriesHitTriggers() const;
   void SetQueriesHitTriggers(bool hit);
+  // Whether static solid colliders (boxes, spheres, capsules without a body) are merged into
+  // a few compound objects, which keeps a step's cost flat however long the track (true by
+  // default). Queries and events behave the same either way. Read as each collider enters
+  // the world: set it before building a scene.
+  bool mergeStatics() const;
+  void SetMergeStatics(bool merge);
 
   // FNV-1a over every dynamic body's position, rotation and velocities, in creation order,
   // after the last step. Equal scripts and seeds give equal hashes at every step.

@@ -79,6 +79,7 @@ void PhysicsWorld::ClearWorld() {
   for (auto& j : joints_) RemoveJoint(j);
   for (auto& b : bodies_) RemoveBody(b);
   for (auto& r : colliders_) RemoveColliderObject(r);
+  RemoveBatches();
   world_.reset();
   solver_.reset();
   broadphase_.reset();
@@ -102,6 +103,9 @@ void PhysicsWorld::SceneUnloaded() {
   colliders_.clear();
   bodies_.clear();
   joints_.clear();
+  batches_.clear();
+  batchByArea_.clear();
+  dirtyBatches_.clear();
   slots_.clear();
   dirtyColliders_.clear();
   dirtyBodies_.clear();
@@ -235,7 +239,7 @@ bool PhysicsWorld::CastGround(const btVector3& from, const btVector3& to, int la
           ground.fraction, ground.normal);
   if (slot < 0) return false;
   const ColliderRec& r = colliders_[static_cast<std::size_t>(slot)];
-  const btCollisionObject* object = r.object ? r.object.get() : (r.body >= 0 ? bodies_[r.body].body.get() : nullptr);
+  const btCollisionObject* object = ObjectOf(r);
   const auto* info = object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
   ground.collider = r.c;
   ground.body = const_cast<btRigidBody*>(btRigidBody::upcast(object));

@@ -1,7 +1,9 @@
 // The Bullet world behind the physics module: keeps one record per collider, body and
 // joint, turns component changes into world changes at safe points, steps the world once
 // per fixed step (with hooks before and after it, such as the wheels), and turns Bullet's
-// manifolds into sorted trigger and collision events. Its members are defined by concept in
+// manifolds into sorted trigger and collision events. Static solid colliders are merged
+// into a few compound objects by layer and area, so a long track costs Bullet a handful of
+// objects rather than one per piece. Its members are defined by concept in
 // PhysicsWorld*.cpp. Internal to platform/physics: nothing outside it includes this header
 // or sees Bullet.
 #pragma once
@@ -71,6 +73,9 @@ class PhysicsWorld {
   Vector3 gravity() const;
   void SetGravity(Vector3 g);
   bool queriesHitTriggers = true;
+  // Whether static solid boxes, spheres and capsules share compound objects (true by
+  // default); read as each collider enters the world, so set it before building a scene.
+  bool mergeStatics = true;
   std::uint64_t stepHash() const { return stepHash_; }
   PhysicsStats stats() const;
   std::vector<BodyInfo> Bodies() const;
@@ -139,13 +144,13 @@ class PhysicsWorld {
 
  private:
   enum class Shape : std::uint8_t { Box, Sphere, Capsule, Mesh, Wheel, Character };
-  enum class Mode : std::uint8_t { Out, Static, Child, Follower, Wheel, Character };
-  enum class Kind : std::uint8_t { Collider, Body };
+  enum class Mode : std::uint8_t { Out, Static, Merged, Child, Follower, Wheel, Character };
+  enum class Kind : std::uint8_t { Collider, Body, Batch };
 
   // What a Bullet object stands for; the broadphase filter and the contact walk read it.
   struct ObjectInfo {
     Kind kind = Kind::Collider;
-    int slot = -1;      // collider slot, or body slot
+    int slot = -1;      // collider slot, body slot or batch slot
     int body = -1;      // owning body slot (followers and bodies), -1 for static
     int layer = 0;
     bool trigger = false;
@@ -173,13 +178,16 @@ class PhysicsWorld {
     Mode mode = Mode::Out;
     int body = -1;   // body slot for Child, Follower, Wheel
     int child = -1;  // index in the body's compound
+    int batch = -1;  // batch slot for Merged
+    bool ownObject = false;  // moved after it was merged: keeps an object of its own from then on
     ShapeParams built;
     ObjectInfo info;
     std::unique_ptr<btCollisionShape> bt;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::shared_ptr<const PhysicsMesh> meshKeep;
     std::unique_ptr<btCollisionObject> object;  // Static, Follower, Character
-    btTransform local;  // pose in the body's centre-of-mass frame (Child, Follower)
+    // Pose in the body's centre-of-mass frame (Child, Follower), or in the world (Merged).
+    btTransform local = btTransform::getIdentity();
     float volume = 0;
     Vector3 localCenter;  // shape centre in the body object's unscaled local frame (Child)
     const GameObject* parentSeen = nullptr;  // the object's parent when built: re-parenting rebuilds
@@ -214,6 +222,19 @@ class PhysicsWorld {
     float sweepRadius = 0;
     btVector3 sweepCenter{0, 0, 0};
     btVector3 preSweep{0, 0, 0};  // the sphere's centre before the step
+  };
+
+  // Static solid colliders of one layer whose centres lie in one square of the ground, as
+  // the children of one compound object at the world origin. A child's index in the compound
+  // is its place in `members`; removing one moves the last child into its place, as Bullet does.
+  struct BatchRec {
+    ObjectInfo info;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionObject> object;
+    std::vector<int> members;  // collider slots, in compound order
+    std::vector<int> pending;  // collider slots to add at the end of the restructure
+    bool dirty = false;
+    bool inWorld = false;
   };
 
   struct JointRec {
@@ -285,6 +306,12 @@ class PhysicsWorld {
   void UpdateCollider(int slot);
   void RemoveColliderObject(ColliderRec& r);
   void DetachFromBody(ColliderRec& r);
+  bool Mergeable(const ColliderRec& r, const ShapeParams& params) const;
+  bool JoinBatch(ColliderRec& r);
+  void LeaveBatch(ColliderRec& r);
+  void FlushBatches();
+  void RemoveBatches();
+  const btCollisionObject* ObjectOf(const ColliderRec& r) const;
   void UpdateBody(int slot);
   void RebuildBody(BodyRec& b);
   void RemoveBody(BodyRec& b);
@@ -335,6 +362,9 @@ class PhysicsWorld {
   std::deque<ColliderRec> colliders_;
   std::deque<BodyRec> bodies_;
   std::deque<JointRec> joints_;
+  std::deque<BatchRec> batches_;
+  std::unordered_map<std::uint64_t, int> batchByArea_;  // layer and ground square -> batch slot
+  std::vector<int> dirtyBatches_;
   std::unordered_map<const Component*, int> slots_;  // collider, body or joint -> slot
   std::vector<int> dirtyColliders_, dirtyBodies_, dirtyJoints_;
   bool structureDirty_ = false;
@@ -346,6 +376,7 @@ class PhysicsWorld {
   std::vector<Event> events_;
   mutable std::vector<const btCollisionObject*> candidates_;  // a ray's broadphase hits
   mutable std::vector<Nearby> nearby_;                        // what the last GatherNear found
+  mutable btAlignedObjectArray<const btDbvtNode*> batchRayStack_;  // a ray's walk down a batch's tree
   std::vector<PhysicsStepHook*> hooks_;
   std::unique_ptr<WheelStep> wheels_;
   bool dispatching_ = false;

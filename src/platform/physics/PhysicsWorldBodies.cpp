@@ -316,6 +316,10 @@ void PhysicsWorld::TeleportTree(GameObject& root, GameObject& at) {
       ColliderRec& r = colliders_[it->second];
       if (r.mode == Mode::Static || r.mode == Mode::Character) {
         PlaceObjectFromEngine(r);
+      } else if (r.mode == Mode::Merged) {
+        // A static piece that moves once may move again: out of its batch for good.
+        r.ownObject = true;
+        MarkDirty(*r.c);
       } else if ((r.mode == Mode::Child || r.mode == Mode::Follower) && r.body >= 0) {
         // Moved relative to its body unless the body moved with it.
         const GameObject* bodyObject = &bodies_[r.body].rb->gameObject();

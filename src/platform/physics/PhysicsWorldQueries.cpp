@@ -61,6 +61,18 @@ struct PhysicsWorld::BroadphaseBox : btBroadphaseAabbCallback {
   std::vector<Nearby>& out_;
 };
 
+namespace {
+
+// Hands the index of every child of a batch whose box a ray crosses to the caller.
+template <class Visit>
+struct BatchChildrenOnRay : btDbvt::ICollide {
+  explicit BatchChildrenOnRay(Visit& visit) : visit_(visit) {}
+  void Process(const btDbvtNode* leaf) override { visit_(leaf->dataAsInt); }
+  Visit& visit_;
+};
+
+}  // namespace
+
 // Closest convex sweep hit. Hits the sweep starts in, or that it moves away from, are
 // skipped, so a shape resting on the ground can still slide along it.
 struct PhysicsWorld::SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -101,6 +113,11 @@ int PhysicsWorld::ColliderOfHit(const btCollisionObject* o, int childIndex) cons
   const auto* info = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
   if (!info) return -1;
   if (info->kind == Kind::Collider) return info->slot;
+  if (info->kind == Kind::Batch) {
+    const std::vector<int>& members = batches_[static_cast<std::size_t>(info->slot)].members;
+    return childIndex >= 0 && childIndex < static_cast<int>(members.size()) ? members[static_cast<std::size_t>(childIndex)]
+                                                                           : -1;
+  }
   const BodyRec& b = bodies_[info->slot];
   if (b.children.size() == 1) return b.children[0];
   if (childIndex < 0 || childIndex >= static_cast<int>(b.children.size())) return -1;
@@ -113,6 +130,7 @@ bool PhysicsWorld::Usable(const btCollisionObject* o, std::uint32_t mask, bool h
   if (!info) return false;
   if (excludeBody >= 0 && info->body == excludeBody) return false;
   if (info->kind == Kind::Body) return !info->shapeless && bodies_[info->slot].rb;
+  if (info->kind == Kind::Batch) return true;  // each child is judged on its own
   if (info->slot == excludeCollider) return false;
   return HitAllowed(info->slot, mask, hitTriggers);
 }
@@ -147,6 +165,20 @@ void PhysicsWorld::RayObject(const btCollisionObject* o, const btVector3& from, 
   btVector3 n;
   if (info->kind == Kind::Collider) {
     if (RayShape(info->slot, o->getWorldTransform(), from, to, f, n)) visit(info->slot, f, n);
+    return;
+  }
+  if (info->kind == Kind::Batch) {
+    const BatchRec& g = batches_[static_cast<std::size_t>(info->slot)];
+    const auto child = [&](int index) {
+      const int s = g.members[static_cast<std::size_t>(index)];
+      if (HitAllowed(s, mask, triggers) && RayShape(s, colliders_[s].local, from, to, f, n)) visit(s, f, n);
+    };
+    BatchChildrenOnRay<decltype(child)> leaves(child);
+    const RaySlab slab(from, to);
+    unsigned int signs[3] = {slab.signs[0], slab.signs[1], slab.signs[2]};
+    const btDbvt& tree = *g.compound->getDynamicAabbTree();
+    tree.rayTestInternal(tree.m_root, from, to, slab.inverse, signs, slab.length, btVector3(0, 0, 0), btVector3(0, 0, 0),
+                         batchRayStack_, leaves);
     return;
   }
   const BodyRec& b = bodies_[info->slot];
@@ -231,7 +263,7 @@ bool PhysicsWorld::RayShape(int slot, const btTransform& t, const btVector3& fro
   }
   // Capsules and meshes: Bullet's own test against this one shape.
   btCollisionWorld::ClosestRayResultCallback cb(from, to);
-  const btCollisionObject* owner = r.object ? r.object.get() : bodies_[r.body].body.get();
+  const btCollisionObject* owner = ObjectOf(r);
   btTransform ft = btTransform::getIdentity(), tt = btTransform::getIdentity();
   ft.setOrigin(from);
   tt.setOrigin(to);

@@ -182,6 +182,7 @@ void PhysicsWorld::Restructure() {
     UpdateJoint(j);
   }
   dirtyJoints_.clear();
+  FlushBatches();
   liveBodies_.clear();
   for (std::size_t i = 0; i < bodies_.size(); ++i)
     if (bodies_[i].inWorld) liveBodies_.push_back(static_cast<int>(i));
@@ -235,7 +236,7 @@ void PhysicsWorld::UpdateCollider(int slot) {
       if (r.shape == Shape::Wheel)
         mode = body >= 0 ? Mode::Wheel : Mode::Out;
       else if (body < 0)
-        mode = Mode::Static;
+        mode = Mergeable(r, params) ? Mode::Merged : Mode::Static;
       else if (params.isTrigger)
         mode = Mode::Follower;
       else if (r.shape == Shape::Mesh && !bodies_[body].rb->isKinematic) {
@@ -253,6 +254,7 @@ void PhysicsWorld::UpdateCollider(int slot) {
   }
   // Out of the old place.
   RemoveColliderObject(r);
+  LeaveBatch(r);
   DetachFromBody(r);
   r.mode = mode;
   r.body = body;
@@ -276,6 +278,10 @@ void PhysicsWorld::UpdateCollider(int slot) {
     return;
   }
   r.bt = MakeShape(r, scale);
+  if (mode == Mode::Merged) {
+    if (JoinBatch(r)) return;
+    r.mode = mode = Mode::Static;
+  }
   if (mode == Mode::Child) {
     bodies_[body].children.push_back(slot);
     if (!bodies_[body].dirty) bodies_[body].dirty = true, dirtyBodies_.push_back(body);
