@@ -78,7 +78,9 @@ void MenuPainter::DrawLine(std::string_view text, const Rect& px, int size, Colo
   }
   if (!line->texture) return;
   const float w = static_cast<float>(line->width), h = static_cast<float>(line->height);
-  const float x = align == Align::Centre ? px.x + (px.width - w) / 2 : px.x + 8;
+  const float x = align == Align::Centre ? px.x + (px.width - w) / 2
+                  : align == Align::Right  ? px.x + px.width - w - 8
+                                           : px.x + 8;
   const float y = px.y + (px.height - h) / 2;
   ui_.Texture(line->texture, {std::round(x), std::round(y), w, h}, color);
 }
@@ -133,7 +135,9 @@ void MenuPainter::DrawObject(const GameObject& o, bool pressed, bool hovered) {
     Rect px = ToPixels(text->rect);
     if (pressed) px.y += 2 * canvas_.scale;
     const bool dim = button && !button->interactable;
-    const Align align = toggle || slider ? Align::Left : Align::Centre;
+    const Align align = toggle || slider || text->align == TextAlign::Left ? Align::Left
+                        : text->align == TextAlign::Right                   ? Align::Right
+                                                                            : Align::Centre;
     if (toggle || slider) px.width *= 0.45f;
     // A button with a caption inside it (a price, a lock note) keeps its label above it.
     if (button)

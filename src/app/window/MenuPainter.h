@@ -30,7 +30,7 @@ class MenuPainter {
   // `pressed` is the object under a held press, drawn pressed; `hoverX/Y` in canvas units.
   void Draw(const WidgetOrder& order, const CanvasSize& canvas, const GameObject* pressed, float hoverX, float hoverY);
 
-  enum class Align { Left, Centre };
+  enum class Align { Left, Centre, Right };
   // Draws a line of text fitted into a pixel rectangle, at most `heightShare` of its height.
   void DrawText(std::string_view text, const Rect& pixels, float maxPixelSize, Color color, Align align,
                 float heightShare = 0.5f);
