@@ -177,7 +177,7 @@ class PhysicsWorld {
     bool dirty = false;  // needs its mode and shape re-evaluated
     Mode mode = Mode::Out;
     int body = -1;   // body slot for Child, Follower, Wheel
-    int child = -1;  // index in the body's compound
+    int child = -1;  // index in the body's or the batch's compound
     int batch = -1;  // batch slot for Merged
     bool ownObject = false;  // moved after it was merged: keeps an object of its own from then on
     ShapeParams built;
@@ -272,15 +272,20 @@ class PhysicsWorld {
   struct RaySlab;
   struct BroadphaseRay;
   struct BroadphaseBox;
-  // A broadphase leaf near a group of rays, with its box as the broadphase holds it.
+  // A broadphase leaf near a group of rays, with its box as the broadphase holds it; for a
+  // batch, each of its children near the rays, with its box as the batch's tree holds it.
   struct Nearby {
     const btCollisionObject* object;
     btVector3 box[2];
+    int child = -1;
   };
   static constexpr float kNearMargin = 0.05f;
   template <class Visit>
   void RayObject(const btCollisionObject* o, const btVector3& from, const btVector3& to, std::uint32_t mask,
                  bool triggers, int excludeBody, Visit& visit) const;
+  template <class Visit>
+  void RayBatchChild(const BatchRec& g, int child, const btVector3& from, const btVector3& to, std::uint32_t mask,
+                     bool triggers, Visit& visit) const;
   // Along the ray through the broadphase; CastRayNear among what GatherNear found.
   template <class Visit>
   void CastRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
@@ -376,7 +381,7 @@ class PhysicsWorld {
   std::vector<Event> events_;
   mutable std::vector<const btCollisionObject*> candidates_;  // a ray's broadphase hits
   mutable std::vector<Nearby> nearby_;                        // what the last GatherNear found
-  mutable btAlignedObjectArray<const btDbvtNode*> batchRayStack_;  // a ray's walk down a batch's tree
+  mutable btAlignedObjectArray<const btDbvtNode*> batchStack_;  // a walk down a batch's tree
   std::vector<PhysicsStepHook*> hooks_;
   std::unique_ptr<WheelStep> wheels_;
   bool dispatching_ = false;

@@ -63,11 +63,11 @@ struct PhysicsWorld::BroadphaseBox : btBroadphaseAabbCallback {
 
 namespace {
 
-// Hands the index of every child of a batch whose box a ray crosses to the caller.
+// Hands the index of every child of a batch that a walk down its tree meets to the caller.
 template <class Visit>
-struct BatchChildrenOnRay : btDbvt::ICollide {
-  explicit BatchChildrenOnRay(Visit& visit) : visit_(visit) {}
-  void Process(const btDbvtNode* leaf) override { visit_(leaf->dataAsInt); }
+struct BatchChildren : btDbvt::ICollide {
+  explicit BatchChildren(Visit& visit) : visit_(visit) {}
+  void Process(const btDbvtNode* leaf) override { visit_(leaf); }
   Visit& visit_;
 };
 
@@ -169,22 +169,28 @@ void PhysicsWorld::RayObject(const btCollisionObject* o, const btVector3& from, 
   }
   if (info->kind == Kind::Batch) {
     const BatchRec& g = batches_[static_cast<std::size_t>(info->slot)];
-    const auto child = [&](int index) {
-      const int s = g.members[static_cast<std::size_t>(index)];
-      if (HitAllowed(s, mask, triggers) && RayShape(s, colliders_[s].local, from, to, f, n)) visit(s, f, n);
-    };
-    BatchChildrenOnRay<decltype(child)> leaves(child);
+    const auto child = [&](const btDbvtNode* leaf) { RayBatchChild(g, leaf->dataAsInt, from, to, mask, triggers, visit); };
+    BatchChildren<decltype(child)> leaves(child);
     const RaySlab slab(from, to);
     unsigned int signs[3] = {slab.signs[0], slab.signs[1], slab.signs[2]};
     const btDbvt& tree = *g.compound->getDynamicAabbTree();
     tree.rayTestInternal(tree.m_root, from, to, slab.inverse, signs, slab.length, btVector3(0, 0, 0), btVector3(0, 0, 0),
-                         batchRayStack_, leaves);
+                         batchStack_, leaves);
     return;
   }
   const BodyRec& b = bodies_[info->slot];
   for (int s : b.children)
     if (HitAllowed(s, mask, triggers) && RayShape(s, o->getWorldTransform() * colliders_[s].local, from, to, f, n))
       visit(s, f, n);
+}
+
+template <class Visit>
+void PhysicsWorld::RayBatchChild(const BatchRec& g, int child, const btVector3& from, const btVector3& to,
+                                 std::uint32_t mask, bool triggers, Visit& visit) const {
+  const int s = g.members[static_cast<std::size_t>(child)];
+  float f;
+  btVector3 n;
+  if (HitAllowed(s, mask, triggers) && RayShape(s, colliders_[s].local, from, to, f, n)) visit(s, f, n);
 }
 
 template <class Visit>
@@ -201,8 +207,14 @@ template <class Visit>
 void PhysicsWorld::CastRayNear(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
                                int excludeBody, Visit&& visit) const {
   const RaySlab slab(from, to);
-  for (const Nearby& n : nearby_)
-    if (slab.Meets(from, n.box)) RayObject(n.object, from, to, mask, triggers, excludeBody, visit);
+  for (const Nearby& n : nearby_) {
+    if (!slab.Meets(from, n.box)) continue;
+    if (n.child < 0)
+      RayObject(n.object, from, to, mask, triggers, excludeBody, visit);
+    else
+      RayBatchChild(batches_[static_cast<std::size_t>(static_cast<const ObjectInfo*>(n.object->getUserPointer())->slot)],
+                    n.child, from, to, mask, triggers, visit);
+  }
 }
 
 void PhysicsWorld::GatherNear(btVector3 min, btVector3 max) const {
@@ -212,6 +224,24 @@ void PhysicsWorld::GatherNear(btVector3 min, btVector3 max) const {
   nearby_.clear();
   BroadphaseBox box(nearby_);
   broadphase_->aabbTest(min - margin, max + margin, box);
+  // A batch stands for its children: those in the box take its place, each with its own box,
+  // so that a ray is tested against the few pieces near it rather than the batch's whole tree.
+  const std::size_t found = nearby_.size();
+  bool batches = false;
+  for (std::size_t i = 0; i < found; ++i) {
+    const btCollisionObject* o = nearby_[i].object;
+    const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+    if (!info || info->kind != Kind::Batch) continue;
+    batches = true;
+    const auto child = [&](const btDbvtNode* leaf) {
+      nearby_.push_back({o, {leaf->volume.Mins(), leaf->volume.Maxs()}, leaf->dataAsInt});
+    };
+    BatchChildren<decltype(child)> leaves(child);
+    const btDbvt& tree = *batches_[static_cast<std::size_t>(info->slot)].compound->getDynamicAabbTree();
+    tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(min - margin, max + margin), batchStack_, leaves);
+    nearby_[i].child = -2;  // replaced by its children
+  }
+  if (batches) std::erase_if(nearby_, [](const Nearby& n) { return n.child == -2; });
 }
 
 bool PhysicsWorld::RayShape(int slot, const btTransform& t, const btVector3& from, const btVector3& to,
