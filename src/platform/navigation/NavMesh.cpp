@@ -10,9 +10,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <type_traits>
 #include <cmath>
 
 namespace vg {
+
+static_assert(std::is_same_v<dtPolyRef, std::uint32_t>, "corridors hold Detour's 32-bit polygon references");
 
 struct NavMesh::Parts {
   struct MeshFree {
@@ -183,7 +187,11 @@ bool BuildTile(rcContext& ctx, rcConfig cfg, const NavMeshGeometry& g, const std
 
 }  // namespace
 
-NavMesh::NavMesh() : parts_(std::make_unique<Parts>()) {}
+namespace {
+std::atomic<std::uint64_t> gNextMeshId{1};
+}  // namespace
+
+NavMesh::NavMesh() : parts_(std::make_unique<Parts>()), id_(gNextMeshId.fetch_add(1, std::memory_order_relaxed)) {}
 NavMesh::~NavMesh() = default;
 
 NavMeshBuild NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s) {
@@ -277,52 +285,110 @@ NavMeshBuild NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s) 
   return result;
 }
 
-bool NavMesh::SamplePosition(Vector3 p, Vector3& onMesh) const {
-  dtPolyRef ref = 0;
+bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3]) const {
   const float centre[3] = {p.x, p.y, p.z};
   const float ext[3] = {settings_.searchExtents.x, settings_.searchExtents.y, settings_.searchExtents.z};
-  float nearest[3];
+  dtPolyRef found = 0;
   // Success with reference 0 means nothing lay within the extents.
-  if (dtStatusFailed(parts_->query->findNearestPoly(centre, ext, &parts_->filter, &ref, nearest)) || ref == 0)
+  if (dtStatusFailed(parts_->query->findNearestPoly(centre, ext, &parts_->filter, &found, onMesh)) || found == 0)
     return false;
+  ref = found;
+  return true;
+}
+
+bool NavMesh::SamplePosition(Vector3 p, Vector3& onMesh) const {
+  std::uint32_t ref = 0;
+  float nearest[3];
+  if (!Nearest(p, ref, nearest)) return false;
   onMesh = {nearest[0], nearest[1], nearest[2]};
   return true;
 }
 
-PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
-  corners.clear();
-  dtNavMeshQuery& q = *parts_->query;
-  const float ext[3] = {settings_.searchExtents.x, settings_.searchExtents.y, settings_.searchExtents.z};
-  const float a[3] = {from.x, from.y, from.z};
-  const float b[3] = {to.x, to.y, to.z};
-  dtPolyRef startRef = 0, endRef = 0;
-  float start[3], end[3];
-  if (dtStatusFailed(q.findNearestPoly(a, ext, &parts_->filter, &startRef, start)) || startRef == 0)
-    return PathStatus::None;
-  if (dtStatusFailed(q.findNearestPoly(b, ext, &parts_->filter, &endRef, end)) || endRef == 0)
-    return PathStatus::None;
-  int count = 0;
-  const dtStatus found = q.findPath(startRef, endRef, start, end, &parts_->filter, parts_->path.data(), &count,
-                                    kMaxPathPolygons);
-  if (dtStatusFailed(found) || count == 0) return PathStatus::None;
-  // A partial path ends on the polygon nearest the goal: aim at that polygon's nearest point.
-  const bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT) || dtStatusDetail(found, DT_OUT_OF_NODES) ||
-                       parts_->path[static_cast<std::size_t>(count - 1)] != endRef;
-  if (partial) {
-    float clamped[3];
-    if (dtStatusFailed(q.closestPointOnPoly(parts_->path[static_cast<std::size_t>(count - 1)], end, clamped, nullptr)))
-      return PathStatus::None;
-    dtVcopy(end, clamped);
-  }
+PathStatus NavMesh::Corners(const float (&start)[3], const float (&end)[3], const std::uint32_t* path, int count,
+                            bool partial, std::vector<Vector3>& corners) const {
   int straightCount = 0;
-  if (dtStatusFailed(q.findStraightPath(start, end, parts_->path.data(), count, parts_->straight.data(), nullptr,
-                                        nullptr, &straightCount, kMaxCorners)))
+  if (dtStatusFailed(parts_->query->findStraightPath(start, end, path, count, parts_->straight.data(), nullptr,
+                                                     nullptr, &straightCount, kMaxCorners)))
     return PathStatus::None;
   for (int i = 0; i < straightCount; ++i) {
     const float* c = &parts_->straight[static_cast<std::size_t>(i) * 3];
     corners.push_back({c[0], c[1], c[2]});
   }
   return partial ? PathStatus::Partial : PathStatus::Complete;
+}
+
+PathStatus NavMesh::Search(std::uint32_t startRef, std::uint32_t endRef, const float (&start)[3], float (&end)[3],
+                           int& count, bool& partial) const {
+  dtNavMeshQuery& q = *parts_->query;
+  count = 0;
+  const dtStatus found = q.findPath(startRef, endRef, start, end, &parts_->filter, parts_->path.data(), &count,
+                                    kMaxPathPolygons);
+  if (dtStatusFailed(found) || count == 0) return PathStatus::None;
+  // A partial path ends on the polygon nearest the goal: aim at that polygon's nearest point.
+  partial = dtStatusDetail(found, DT_PARTIAL_RESULT) || dtStatusDetail(found, DT_OUT_OF_NODES) ||
+            parts_->path[static_cast<std::size_t>(count - 1)] != endRef;
+  if (partial) {
+    float clamped[3];
+    if (dtStatusFailed(q.closestPointOnPoly(parts_->path[static_cast<std::size_t>(count - 1)], end, clamped, nullptr)))
+      return PathStatus::None;
+    dtVcopy(end, clamped);
+    return PathStatus::Partial;
+  }
+  return PathStatus::Complete;
+}
+
+PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
+  corners.clear();
+  std::uint32_t startRef = 0, endRef = 0;
+  float start[3], end[3];
+  if (!Nearest(from, startRef, start) || !Nearest(to, endRef, end)) return PathStatus::None;
+  int count = 0;
+  bool partial = false;
+  if (Search(startRef, endRef, start, end, count, partial) == PathStatus::None) return PathStatus::None;
+  return Corners(start, end, parts_->path.data(), count, partial, corners);
+}
+
+PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor) const {
+  corners.clear();
+  std::uint32_t startRef = 0;
+  float start[3];
+  if (!Nearest(from, startRef, start)) return PathStatus::None;  // the corridor waits for the agent's return
+  const bool kept = corridor.mesh == id_ && !corridor.polygons.empty();
+  std::uint32_t endRef = 0;
+  float end[3];
+  if (kept && to == corridor.goal) {  // the same goal lands where it did
+    endRef = corridor.goalPolygon;
+    end[0] = corridor.goalOnMesh.x, end[1] = corridor.goalOnMesh.y, end[2] = corridor.goalOnMesh.z;
+  } else if (!Nearest(to, endRef, end)) {
+    return PathStatus::None;
+  }
+  if (kept && endRef == corridor.goalPolygon) {
+    const std::vector<std::uint32_t>& p = corridor.polygons;
+    // Usually where it was last, or just beyond.
+    auto at = std::find(p.begin() + static_cast<std::ptrdiff_t>(std::min(corridor.lastStart, p.size())), p.end(), startRef);
+    if (at == p.end()) at = std::find(p.begin(), p.end(), startRef);
+    if (at != p.end()) {
+      corridor.lastStart = static_cast<std::size_t>(at - p.begin());
+      corridor.goal = to;
+      corridor.goalOnMesh = {end[0], end[1], end[2]};
+      return Corners(start, end, &*at, static_cast<int>(p.end() - at), false, corners);
+    }
+  }
+  int count = 0;
+  bool partial = false;
+  const PathStatus status = Search(startRef, endRef, start, end, count, partial);
+  // Only a complete path is kept: a partial one is searched again as the agent gets nearer.
+  corridor.Clear();
+  if (status == PathStatus::None) return status;
+  if (!partial) {
+    corridor.mesh = id_;
+    corridor.polygons.assign(parts_->path.begin(), parts_->path.begin() + count);
+    corridor.goal = to;
+    corridor.goalPolygon = endRef;
+    corridor.goalOnMesh = {end[0], end[1], end[2]};
+    corridor.lastStart = 0;
+  }
+  return Corners(start, end, parts_->path.data(), count, partial, corners);
 }
 
 }  // namespace vg

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,19 @@ enum class PathStatus {
 
 class NavMesh;
 
+// One agent's plan kept between its queries: the polygons of its last complete path and
+// where its goal lay. A start still on those polygons and a goal still on the last one
+// need no new search; only the corners are found again from the start.
+struct NavCorridor {
+  std::uint64_t mesh = 0;  // the mesh it was planned on (NavMesh::id)
+  std::vector<std::uint32_t> polygons;
+  Vector3 goal;            // the goal as asked for
+  std::uint32_t goalPolygon = 0;
+  Vector3 goalOnMesh;
+  std::size_t lastStart = 0;  // where the start was found last, to look there first
+  void Clear() { polygons.clear(), mesh = 0; }
+};
+
 struct NavMeshBuild {
   std::shared_ptr<const NavMesh> mesh;  // null when the build failed
   std::string error;
@@ -80,20 +94,31 @@ class NavMesh {
   // point that can (Partial). `corners` is cleared first and gets the first kMaxCorners
   // corners of a longer path (an agent steers by the first few).
   PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+  // The same for an agent that asks every step: searches again only when the start has
+  // left the corridor's polygons or the goal lies on another polygon than before.
+  PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor) const;
   // The nearest point on the mesh within the search extents, or false.
   bool SamplePosition(Vector3 p, Vector3& onMesh) const;
 
   int polygonCount() const { return polygons_; }
   int tileCount() const { return tiles_; }
   const NavMeshSettings& settings() const { return settings_; }
+  // Unique to this mesh within the process, even for one built where another was freed.
+  std::uint64_t id() const { return id_; }
 
  private:
   struct Parts;
   NavMesh();
+  bool Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3]) const;
+  PathStatus Search(std::uint32_t startRef, std::uint32_t endRef, const float (&start)[3], float (&end)[3], int& count,
+                    bool& partial) const;
+  PathStatus Corners(const float (&start)[3], const float (&end)[3], const std::uint32_t* path, int count,
+                     bool partial, std::vector<Vector3>& corners) const;
   std::unique_ptr<Parts> parts_;
   NavMeshSettings settings_;
   int polygons_ = 0;
   int tiles_ = 0;
+  std::uint64_t id_;
 };
 
 }  // namespace vg

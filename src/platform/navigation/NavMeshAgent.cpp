@@ -12,12 +12,23 @@ namespace {
 constexpr float kCornerEpsilon = 0.01f;
 }  // namespace
 
-NavMeshAgent::NavMeshAgent() { corners_.reserve(NavMesh::kMaxCorners); }
+NavMeshAgent::NavMeshAgent() {
+  corners_.reserve(NavMesh::kMaxCorners);
+  corridor_.polygons.reserve(NavMesh::kMaxPathPolygons);
+}
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
+  const NavMesh* mesh = module_ ? module_->mesh() : nullptr;
+  // Set every step to the same point (a waypoint) it lands where it did: no new look-up.
+  if (hasDestination_ && mesh && mesh->id() == targetMesh_ && target == target_) {
+    plannedStep_ = -1;
+    return true;
+  }
   Vector3 onMesh;
-  if (!module_ || !module_->SamplePosition(target, onMesh)) return false;
+  if (!mesh || !module_->SamplePosition(target, onMesh)) return false;
   destination_ = onMesh;
+  target_ = target;
+  targetMesh_ = mesh->id();
   hasDestination_ = true;
   plannedStep_ = -1;
   return true;
@@ -38,7 +49,7 @@ void NavMeshAgent::PlanIfStale() const {
     status_ = PathStatus::None;
     return;
   }
-  status_ = module_->FindPath(gameObject().position(), destination_, corners_);
+  status_ = module_->FindPath(gameObject().position(), destination_, corners_, corridor_);
   if (corners_.empty()) return;
   std::size_t next = 1;
   while (next < corners_.size() && (corners_[next] - corners_[0]).magnitude() <= kCornerEpsilon) ++next;

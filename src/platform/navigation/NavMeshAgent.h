@@ -1,8 +1,10 @@
 // A navigation agent: plans a path on the scene's navigation mesh from wherever its object
 // stands to a destination, and tells which way to go (desiredVelocity). It does not move
-// its object; whatever carries it (an AI car's body) does. The plan is made afresh from
-// the object's current position once per fixed step, on the first read of that step, so
-// it follows an object that physics moves, is deterministic and needs no request queue.
+// its object; whatever carries it (an AI car's body) does. The plan is made from the
+// object's current position once per fixed step, on the first read of that step, so it
+// follows an object that physics moves, is deterministic and needs no request queue. The
+// polygons to cross are searched again only when the object leaves them or the goal lies
+// on another polygon; the corners are found from where the object stands every step.
 #pragma once
 
 #include <cstdint>
@@ -51,10 +53,13 @@ class NavMeshAgent : public Component {
   NavigationModule* module_ = nullptr;  // set when attached; the module outlives scene objects
   bool hasDestination_ = false;
   Vector3 destination_;
+  Vector3 target_;               // as given to SetDestination, before it was moved onto the mesh
+  std::uint64_t targetMesh_ = 0;  // the mesh it was moved onto
   // The plan of the current step, made on its first read.
   mutable std::int64_t plannedStep_ = -1;
   mutable PathStatus status_ = PathStatus::None;
   mutable std::vector<Vector3> corners_;
+  mutable NavCorridor corridor_;  // the polygons planned last, kept while the agent stays on them
   mutable Vector3 desired_;
   mutable Vector3 steering_;
 };

@@ -13,6 +13,15 @@ PathStatus NavigationModule::FindPath(Vector3 from, Vector3 to, std::vector<Vect
   return mesh_->FindPath(from, to, corners);
 }
 
+PathStatus NavigationModule::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners,
+                                      NavCorridor& corridor) const {
+  if (!mesh_) {
+    corners.clear();
+    return PathStatus::None;
+  }
+  return mesh_->FindPath(from, to, corners, corridor);
+}
+
 bool NavigationModule::SamplePosition(Vector3 p, Vector3& onMesh) const {
   return mesh_ && mesh_->SamplePosition(p, onMesh);
 }

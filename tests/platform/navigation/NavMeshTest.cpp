@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/navigation/NavMesh.h"
@@ -43,6 +44,41 @@ TEST(NavMeshTest, PathRoundAnInnerCornerKeepsTheRadiusFromTheEdges) {
   // radius, less a cell of rounding.
   for (std::size_t i = 1; i + 1 < corners.size(); ++i)
     EXPECT_GE(std::hypot(corners[i].x - 5, corners[i].z - 55), 1.0f - 0.31f) << i;
+}
+
+TEST(NavMeshTest, AKeptCorridorGivesTheCornersOfAFreshPlan) {
+  // A square ring of decks (two ways round, one much shorter) and an island off it.
+  NavMeshGeometry g;
+  g.AddBox({30, 4.5f, 0}, Quaternion::identity(), {70, 1, 10});
+  g.AddBox({30, 4.5f, 60}, Quaternion::identity(), {70, 1, 10});
+  g.AddBox({0, 4.5f, 30}, Quaternion::identity(), {10, 1, 70});
+  g.AddBox({60, 4.5f, 30}, Quaternion::identity(), {10, 1, 70});
+  g.AddBox({200, 4.5f, 200}, Quaternion::identity(), {20, 1, 20});
+  auto ring = Build(g);
+  auto l = Build(LShape());
+  ASSERT_TRUE(ring && l);
+  struct Query {
+    const NavMesh* mesh;
+    Vector3 from, to;
+  };
+  std::vector<Query> queries;
+  for (float z = 10; z <= 55; z += 2.5f) queries.push_back({ring.get(), {0, 6, z}, {45, 6, 60}});  // up the corridor
+  for (float x = 0; x <= 40; x += 5) queries.push_back({ring.get(), {x, 6, 60}, {45, 6, 61}});  // the goal nudged
+  queries.push_back({ring.get(), {60, 6, 20}, {45, 6, 61}});   // thrown off the corridor
+  queries.push_back({ring.get(), {60, 6, 25}, {5, 6, 5}});     // the goal on another polygon
+  queries.push_back({ring.get(), {60, 6, 25}, {200, 6, 200}});  // out of reach: partial
+  queries.push_back({ring.get(), {60, 6, 26}, {200, 6, 200}});
+  queries.push_back({ring.get(), {60, 6, 26}, {500, 6, 500}});  // off the mesh
+  queries.push_back({l.get(), {0, 6, 5}, {55, 6, 60}});         // another mesh
+  queries.push_back({l.get(), {0, 6, 8}, {55, 6, 60}});
+  NavCorridor corridor;
+  std::vector<Vector3> kept, fresh;
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    SCOPED_TRACE("query " + std::to_string(i));
+    const Query& q = queries[i];
+    EXPECT_EQ(q.mesh->FindPath(q.from, q.to, kept, corridor), q.mesh->FindPath(q.from, q.to, fresh));
+    EXPECT_EQ(kept, fresh);
+  }
 }
 
 TEST(NavMeshTest, UnreachableGoalGivesAPartialPathToTheNearestPoint) {
