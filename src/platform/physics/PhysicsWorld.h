@@ -27,6 +27,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsMesh.h"
 #include "platform/physics/PhysicsStepHook.h"
+#include "platform/physics/TriggerBoxOverlap.h"
 #include "platform/physics/WheelHold.h"
 
 namespace vg {
@@ -272,20 +273,19 @@ class PhysicsWorld {
   struct RaySlab;
   struct BroadphaseRay;
   struct BroadphaseBox;
+  struct BatchPiecesInBox;
   // A broadphase leaf near a group of rays, with its box as the broadphase holds it; for a
-  // batch, each of its children near the rays, with its box as the batch's tree holds it.
+  // batch of static pieces, one of its pieces with its box in the batch's own tree.
   struct Nearby {
     const btCollisionObject* object;
     btVector3 box[2];
-    int child = -1;
+    int piece = -1;  // index in the batch, -1 for the whole object
   };
   static constexpr float kNearMargin = 0.05f;
+  int PieceSlot(const Nearby& near) const;  // the collider slot of a batch's piece
   template <class Visit>
   void RayObject(const btCollisionObject* o, const btVector3& from, const btVector3& to, std::uint32_t mask,
                  bool triggers, int excludeBody, Visit& visit) const;
-  template <class Visit>
-  void RayBatchChild(const BatchRec& g, int child, const btVector3& from, const btVector3& to, std::uint32_t mask,
-                     bool triggers, Visit& visit) const;
   // Along the ray through the broadphase; CastRayNear among what GatherNear found.
   template <class Visit>
   void CastRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
@@ -355,6 +355,7 @@ class PhysicsWorld {
 
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<TriggerBoxOverlap::CreateFunc> boxPairs_;  // outlives the dispatcher that uses it
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -381,7 +382,7 @@ class PhysicsWorld {
   std::vector<Event> events_;
   mutable std::vector<const btCollisionObject*> candidates_;  // a ray's broadphase hits
   mutable std::vector<Nearby> nearby_;                        // what the last GatherNear found
-  mutable btAlignedObjectArray<const btDbvtNode*> batchStack_;  // a walk down a batch's tree
+  mutable btAlignedObjectArray<const btDbvtNode*> batchRayStack_;  // a ray's walk down a batch's tree
   std::vector<PhysicsStepHook*> hooks_;
   std::unique_ptr<WheelStep> wheels_;
   bool dispatching_ = false;
