@@ -178,7 +178,7 @@ class PhysicsWorld {
     bool dirty = false;  // needs its mode and shape re-evaluated
     Mode mode = Mode::Out;
     int body = -1;   // body slot for Child, Follower, Wheel
-    int child = -1;  // index in the body's compound
+    int child = -1;  // index in the body's or the batch's compound
     int batch = -1;  // batch slot for Merged
     bool ownObject = false;  // moved after it was merged: keeps an object of its own from then on
     ShapeParams built;
