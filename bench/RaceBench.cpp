@@ -2,11 +2,15 @@
 // (level 13 of environment 1, its own three opponents plus more on the grid), 60 frames with
 // their 50 physics steps, the cars' navigation replanned every step. The baseline is the
 // second of real time the run stands for; the goals are 1000 times real time for the player
-// and 5 AI cars, 300 times for 20 AI cars, without allocating while they drive.
+// and 5 AI cars, 300 times for 20 AI cars, without allocating while they drive. A second in
+// which a lap or the race ends counts towards allocs_per_frame alone (the HUD and results
+// screens allocate); steady_allocs_per_frame counts the seconds of driving only.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "app/hosts/GameSetup.h"
@@ -15,6 +19,7 @@
 #include "level/HudMenuManager.h"
 #include "level/Level.h"
 #include "level/LevelsManager.h"
+#include "level/race/RaceEntrant.h"
 #include "platform/engine/Engine.h"
 #include "support/AuthoredContent.h"
 #include "world/ai/SmartAICarBuilder.h"
@@ -59,24 +64,39 @@ struct RaceRun {
       car.setEnabled(true);
     }
     host->Frames(300);  // under way: buffers and caches settle, every car released
+    entrants = engine->FindObjectsOfType<RaceEntrant>();
+  }
+  // Changes whenever a car completes a lap or the race ends.
+  std::int64_t RaceMarks() const {
+    std::int64_t marks = over() ? 1 : 0;
+    if (LevelsManager::instance) marks += 1000 * LevelsManager::instance->PlayerLaps;
+    for (const RaceEntrant* e : entrants) marks += e->currentLap * 10 + (e->finished ? 1 : 0);
+    return marks;
   }
   bool over() const { return HudMenuManager::instance && HudMenuManager::instance->gameOverMenu->activeInHierarchy(); }
   std::string dir = "/tmp/vg-race-bench";
   std::unique_ptr<Engine> engine;
   std::unique_ptr<HeadlessHost> host;
   const TrackLayout* layout = nullptr;
+  std::vector<RaceEntrant*> entrants;
 };
 
 void BM_RaceOneSecond(benchmark::State& state) {
   const int aiCars = static_cast<int>(state.range(0));
   auto run = std::make_unique<RaceRun>(aiCars);
-  std::uint64_t allocations = 0;
-  std::int64_t seconds = 0;
+  std::uint64_t allocations = 0, steadyAllocations = 0;
+  std::int64_t seconds = 0, steadySeconds = 0;
   for (auto _ : state) {
+    const std::int64_t marks = run->RaceMarks();
     const std::uint64_t before = bench::AllocationCount();
     for (int f = 0; f < 60; ++f) run->engine->RunFrame(kFrame);
-    allocations += bench::AllocationCount() - before;
+    const std::uint64_t made = bench::AllocationCount() - before;
+    allocations += made;
     ++seconds;
+    if (run->RaceMarks() == marks) {
+      steadyAllocations += made;
+      ++steadySeconds;
+    }
     if (run->over()) {
       state.PauseTiming();
       run.reset();
@@ -85,6 +105,8 @@ void BM_RaceOneSecond(benchmark::State& state) {
     }
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(seconds * 60);
+  state.counters["steady_allocs_per_frame"] =
+      static_cast<double>(steadyAllocations) / static_cast<double>(std::max<std::int64_t>(1, steadySeconds) * 60);
   state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(seconds), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RaceOneSecond)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);

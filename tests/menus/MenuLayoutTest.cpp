@@ -1,6 +1,7 @@
 // What a player reads on the menu screens and popups: no text is drawn over another (a
 // button's own label sits above the captions built inside it), every balance and price
-// carries its caption, and the environment tiles keep a row of their own above the level grid.
+// carries its caption, and the environment tiles, by their names, keep a row of their own above
+// the level grid.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,8 +102,12 @@ TEST_F(MenuLayoutTest, EnvironmentTilesHaveTheirOwnRowAboveTheLevelGrid) {
   game.host().Frames(1);
   GameObject& screen = Screen(MenuNames::ENVIORNMENT_SELECTION);
   std::vector<Rect> environments, levels;
-  for (const Button* b : screen.Find("Environments")->GetComponentsInChildren<Button>(false))
+  std::vector<std::string> names;
+  for (const Button* b : screen.Find("Environments")->GetComponentsInChildren<Button>(false)) {
     environments.push_back(b->rect);
+    names.push_back(b->gameObject().GetComponent<Text>()->text);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Grasslands", "Canyon", "Glacier"})) << "the authored names";
   for (const Button* b : screen.Find("LevelGrid")->GetComponentsInChildren<Button>(true)) levels.push_back(b->rect);
   ASSERT_EQ(environments.size(), 3u);
   ASSERT_EQ(levels.size(), 15u);

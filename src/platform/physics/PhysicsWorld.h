@@ -27,6 +27,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsMesh.h"
 #include "platform/physics/PhysicsStepHook.h"
+#include "platform/physics/TriggerBoxOverlap.h"
 #include "platform/physics/WheelHold.h"
 
 namespace vg {
@@ -177,7 +178,7 @@ class PhysicsWorld {
     bool dirty = false;  // needs its mode and shape re-evaluated
     Mode mode = Mode::Out;
     int body = -1;   // body slot for Child, Follower, Wheel
-    int child = -1;  // index in the body's compound
+    int child = -1;  // index in the body's or the batch's compound
     int batch = -1;  // batch slot for Merged
     bool ownObject = false;  // moved after it was merged: keeps an object of its own from then on
     ShapeParams built;
@@ -272,12 +273,16 @@ class PhysicsWorld {
   struct RaySlab;
   struct BroadphaseRay;
   struct BroadphaseBox;
-  // A broadphase leaf near a group of rays, with its box as the broadphase holds it.
+  struct BatchPiecesInBox;
+  // A broadphase leaf near a group of rays, with its box as the broadphase holds it; for a
+  // batch of static pieces, one of its pieces with its box in the batch's own tree.
   struct Nearby {
     const btCollisionObject* object;
     btVector3 box[2];
+    int piece = -1;  // index in the batch, -1 for the whole object
   };
   static constexpr float kNearMargin = 0.05f;
+  int PieceSlot(const Nearby& near) const;  // the collider slot of a batch's piece
   template <class Visit>
   void RayObject(const btCollisionObject* o, const btVector3& from, const btVector3& to, std::uint32_t mask,
                  bool triggers, int excludeBody, Visit& visit) const;
@@ -350,6 +355,7 @@ class PhysicsWorld {
 
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<TriggerBoxOverlap::CreateFunc> boxPairs_;  // outlives the dispatcher that uses it
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

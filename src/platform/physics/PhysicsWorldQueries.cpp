@@ -61,6 +61,16 @@ struct PhysicsWorld::BroadphaseBox : btBroadphaseAabbCallback {
   std::vector<Nearby>& out_;
 };
 
+// Every piece of a batch whose box in the batch's own tree meets a query box.
+struct PhysicsWorld::BatchPiecesInBox : btDbvt::ICollide {
+  BatchPiecesInBox(const btCollisionObject* batch, std::vector<Nearby>& out) : batch_(batch), out_(out) {}
+  void Process(const btDbvtNode* leaf) override {
+    out_.push_back({batch_, {leaf->volume.Mins(), leaf->volume.Maxs()}, leaf->dataAsInt});
+  }
+  const btCollisionObject* batch_;
+  std::vector<Nearby>& out_;
+};
+
 namespace {
 
 // Hands the index of every child of a batch whose box a ray crosses to the caller.
@@ -201,17 +211,47 @@ template <class Visit>
 void PhysicsWorld::CastRayNear(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
                                int excludeBody, Visit&& visit) const {
   const RaySlab slab(from, to);
-  for (const Nearby& n : nearby_)
-    if (slab.Meets(from, n.box)) RayObject(n.object, from, to, mask, triggers, excludeBody, visit);
+  for (const Nearby& near : nearby_) {
+    if (!slab.Meets(from, near.box)) continue;
+    if (near.piece < 0) {
+      RayObject(near.object, from, to, mask, triggers, excludeBody, visit);
+      continue;
+    }
+    if (!Usable(near.object, mask, triggers, excludeBody, -1)) continue;
+    const int s = PieceSlot(near);
+    float f;
+    btVector3 n;
+    if (HitAllowed(s, mask, triggers) && RayShape(s, colliders_[s].local, from, to, f, n)) visit(s, f, n);
+  }
+}
+
+int PhysicsWorld::PieceSlot(const Nearby& near) const {
+  const auto* info = static_cast<const ObjectInfo*>(near.object->getUserPointer());
+  return batches_[static_cast<std::size_t>(info->slot)].members[static_cast<std::size_t>(near.piece)];
 }
 
 void PhysicsWorld::GatherNear(btVector3 min, btVector3 max) const {
   // A little more than the rays' own box, so that no rounding at its faces drops a leaf
   // that the broadphase's ray walk would have found.
   const btVector3 margin(kNearMargin, kNearMargin, kNearMargin);
+  min -= margin;
+  max += margin;
   nearby_.clear();
   BroadphaseBox box(nearby_);
-  broadphase_->aabbTest(min - margin, max + margin, box);
+  broadphase_->aabbTest(min, max, box);
+  // A batch is one broadphase object over many pieces: its pieces in the box come from its
+  // own tree, once, instead of a walk down that tree for every ray.
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+  const std::size_t found = nearby_.size();
+  for (std::size_t i = 0; i < found; ++i) {
+    const auto* info = static_cast<const ObjectInfo*>(nearby_[i].object->getUserPointer());
+    if (!info || info->kind != Kind::Batch) continue;
+    const btDbvt& tree = *batches_[static_cast<std::size_t>(info->slot)].compound->getDynamicAabbTree();
+    BatchPiecesInBox pieces(nearby_[i].object, nearby_);
+    tree.collideTVNoStackAlloc(tree.m_root, bounds, batchRayStack_, pieces);
+    nearby_[i].object = nullptr;
+  }
+  std::erase_if(nearby_, [](const Nearby& n) { return n.object == nullptr; });
 }
 
 bool PhysicsWorld::RayShape(int slot, const btTransform& t, const btVector3& from, const btVector3& to,
@@ -320,6 +360,11 @@ int PhysicsWorld::RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> h
     any = true;
   }
   if (any) GatherNear(min, max);
+  // What the mask or the trigger rule refuses is refused for every ray: drop it once.
+  const bool hitTriggers = HitsTriggers(triggers);
+  std::erase_if(nearby_, [&](const Nearby& n) {
+    return !Usable(n.object, mask, hitTriggers, -1, -1) || (n.piece >= 0 && !HitAllowed(PieceSlot(n), mask, hitTriggers));
+  });
   int hitCount = 0;
   for (std::size_t i = 0; i < count; ++i) {
     hits[i] = RaycastHit{};
@@ -330,7 +375,7 @@ int PhysicsWorld::RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> h
     int slot;
     float f;
     btVector3 n;
-    if (!Closest(from, to, mask, HitsTriggers(triggers), -1, true, slot, f, n)) continue;
+    if (!Closest(from, to, mask, hitTriggers, -1, true, slot, f, n)) continue;
     FillHit(slot, from.lerp(to, f), n, f * length, hits[i]);
     ++hitCount;
   }

@@ -121,15 +121,19 @@ Text& Caption(Engine& engine, Text& value, std::string caption, CaptionSide side
       v.y += c.height;
       v.height -= c.height;
       break;
-    case CaptionSide::Left:
+    case CaptionSide::Left:  // "Missing 1000": the two meet in the middle
       c.width = v.width * 0.5f;
       v.x += c.width;
       v.width -= c.width;
+      label.align = TextAlign::Right;
+      value.align = TextAlign::Left;
       break;
-    case CaptionSide::Right:
+    case CaptionSide::Right:  // "400 cash"
       c.width = v.width * 0.42f;
       c.x += v.width - c.width;
       v.width -= c.width;
+      label.align = TextAlign::Left;
+      value.align = TextAlign::Right;
       break;
   }
   SetLayout(value, RectLayout{l.anchorX, l.anchorY, v});
