@@ -129,6 +129,20 @@ TEST(LevelSceneTest, LevelModeActivatesTheLevelSpawnsAtItsMarkerAndShowsTheHud) 
   EXPECT_EQ(events[1].name, "level_start3");
 }
 
+// A lap race's direction arrow over the lap line goes with its opponents: the default
+// profile's mode hides both, a run that shows the opponents shows it too.
+TEST(LevelSceneTest, TheRaceDirectionIndicatorHidesWithTheOpponents) {
+  for (bool opponents : {false, true}) {
+    SCOPED_TRACE(opponents ? "opponents shown" : "the profile's mode 1");
+    HostOptions options = Play(1, 13);
+    options.opponents = opponents;
+    LevelRun run(options);
+    ASSERT_EQ(run.game.profile().CurrentMode, 1);
+    EXPECT_EQ(run.Object("Levels/Level13/Race/DirectionIndicator").activeSelf(), opponents);
+    EXPECT_EQ(run.Object("Levels/Level13/Race/Opponents/AICar1").activeSelf(), opponents);
+  }
+}
+
 TEST(LevelSceneTest, FreeDriveSpawnsAtItsPointWithTheFreeDriveSentenceAndNoLevelStart) {
   LevelRun run(Play(1, 0));
   for (int n = 1; n <= 15; ++n) {

@@ -53,6 +53,29 @@ TEST(WindowScriptTest, OpponentsAreDrawnAsShapedCarsOnTheirWheels) {
   EXPECT_GE(window.scene().wheelCount(), 4 * cars);
 }
 
+// In the hood view the car's body is not drawn (it would fill the screen); every other view
+// draws it again.
+TEST(WindowScriptTest, TheHoodViewLeavesTheCarBodyUndrawn) {
+  if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
+  HostOptions options;
+  options.runEnvironment = 1;
+  options.runLevel = 1;
+  ScriptedWindow run(options);
+  ASSERT_TRUE(run.window) << run.whyNot;
+  WindowHost& window = *run.window;
+  ScriptRunner& runner = run.runner;
+  ASSERT_EQ(runner.Execute("wait 1"), CommandOutcome::Ok) << run.err.str();
+  EXPECT_EQ(window.scene().shapedCarCount(), 1u);
+  for (const char* view : {"FPS", "WHEEL"}) {
+    SCOPED_TRACE(view);
+    ASSERT_EQ(runner.Execute("press camera"), CommandOutcome::Ok) << run.err.str();
+    ASSERT_EQ(runner.Execute("frames 2"), CommandOutcome::Ok) << run.err.str();
+    ASSERT_EQ(runner.Execute(std::string("expect vehicle.camera == \"") + view + "\""), CommandOutcome::Ok) << run.err.str();
+    EXPECT_EQ(window.scene().shapedCarCount(), std::string(view) == "FPS" ? 0u : 1u);
+    EXPECT_GE(window.scene().wheelCount(), 4u);
+  }
+}
+
 TEST(WindowScriptTest, LevelOneScriptShowsTheWheelsAtThreeMomentsAndTheControlsAsSymbols) {
   if (!HaveDisplay()) GTEST_SKIP() << "skipped: no display (the window tests run under Xvfb)";
   HostOptions options;

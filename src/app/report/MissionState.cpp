@@ -83,9 +83,13 @@ nlohmann::json CarEffects(const CarController& car) {
   for (const WaterWheel* w : o.GetComponentsInChildren<WaterWheel>(true))
     wheels.push_back(Shown(w->WaterWheelMeshRendrer) ? "paddle" : "tyre");  // the tyre is drawn from its collider
   s["wheels"] = wheels;
-  if (const HoodCameraManager* hood = o.GetComponentInChildren<HoodCameraManager>(true))
+  if (const HoodCameraManager* hood = o.GetComponentInChildren<HoodCameraManager>(true)) {
     s["hoodView"] = !hood->hoodCameraEntities.empty() && hood->hoodCameraEntities.front() &&
                     hood->hoodCameraEntities.front()->activeSelf();
+    bool bodyShown = false;
+    for (const Ref<Renderer>& r : hood->VehicleMain) bodyShown = bodyShown || (r && r->enabled());
+    s["body"] = bodyShown;
+  }
   if (const Helper* arrow = o.GetComponentInChildren<Helper>(true)) {
     const Renderer* mesh = arrow->gameObject().GetComponentInChildren<Renderer>(true);
     s["arrow"] = {{"active", arrow->gameObject().activeInHierarchy()}, {"shown", mesh && mesh->isActiveAndEnabled()}};

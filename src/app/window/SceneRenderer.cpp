@@ -439,7 +439,11 @@ void SceneRenderer::Collect(const GameObject& o, const Offset* offset, const Car
       continue;
     }
     if (auto* box = dynamic_cast<const BoxCollider*>(col)) {
-      if (car && o.name == "Body" && o.parent() == &car->gameObject()) AddCar(*car, o, box->center, offset);
+      if (car && o.name == "Body" && o.parent() == &car->gameObject()) {
+        // A body with a renderer switched off (the hood view) is not drawn.
+        const Renderer* look = o.GetComponent<Renderer>();
+        if (!look || look->enabled()) AddCar(*car, o, box->center, offset);
+      }
       else if (!car && o.name == "Body" && o.parent() && Has<VelkSmartAICar>(*o.parent()))
         AddAiCar(*o.parent(), o, box->center, box->size, offset);
       else if (land) Add(kGround, Place(o, box->center, box->size, color, offset));

@@ -58,6 +58,10 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::BuildWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // Trigger box pairs only need to know whether they overlap (see TriggerBoxOverlap).
+  boxPairs_ = std::make_unique<TriggerBoxOverlap::CreateFunc>(
+      config_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxPairs_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -84,6 +88,7 @@ void PhysicsWorld::ClearWorld() {
   solver_.reset();
   broadphase_.reset();
   dispatcher_.reset();
+  boxPairs_.reset();
   config_.reset();
 }
 

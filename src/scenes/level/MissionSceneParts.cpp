@@ -125,6 +125,13 @@ void DressPlayerCar(Engine& e, CarController& car, const LevelDefinition* level)
   }
 
   HoodCameraManager& hood = root.AddComponent<HoodCameraManager>();
+  // The body the window draws from the car's template, in the car's paint: hidden in the hood
+  // view, where it would fill the screen.
+  if (GameObject* body = root.Find("Body")) {
+    Renderer& look = body->AddComponent<Renderer>();
+    look.material = "Car" + std::to_string(t.car);
+    hood.VehicleMain.push_back(look);
+  }
   hood.hoodCameraEntities.push_back(
       Look(e, "Dashboard", root, {0, t.body.size.y * 0.3f, t.body.size.z * 0.15f}, {t.body.size.x * 0.9f, 0.1f, 0.4f},
            "dashboard"));

@@ -19,6 +19,7 @@
 #include "world/ai/VelkSmartAICar.h"
 #include "world/ai/VelkWaypointsContainer.h"
 #include "world/props/ExplosionController.h"
+#include "world/props/IndicatorController.h"
 #include "world/skidmarks/SkidmarkFitting.h"
 
 namespace vg {
@@ -60,6 +61,14 @@ void BuildRace(Engine& e, Level& level, const RaceContent& race, const TrackLayo
   gate.AddComponent<Renderer>().material = "start_gate";
   arming.hurdle = gate;
   Volume(e, "LapLine", root, v.lapLine).AddComponent<FinishPointMechanism>();
+  // Over the lap line an arrow shows which way the race runs; it hides with the opponents
+  // when the profile's mode plays without them.
+  GameObject& direction = e.CreateObject("DirectionIndicator", &root);
+  direction.SetPositionAndRotation(v.lapLine.center + v.lapLine.rotation * Vector3{0, v.lapLine.size.y / 2 + 1.5f, 0},
+                                   v.lapLine.rotation);
+  direction.SetLocalScale({1.2f, 0.3f, 3.0f});
+  direction.AddComponent<Renderer>().material = "guide_arrow";
+  direction.AddComponent<IndicatorController>();
   GameObject& zone = Volume(e, "FinishZone", root, v.finishZone);
   FinishLineController& finish = zone.AddComponent<FinishLineController>();
   GameObject& marker = e.CreateObject("Cylinder", &zone);

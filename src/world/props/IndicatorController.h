@@ -1,5 +1,5 @@
-// A HUD indicator that hides itself when the profile's CurrentMode is 1 (the mode without
-// opponents).
+// The race's direction indicator, which hides itself when the profile's CurrentMode is 1 (the
+// mode that plays without opponents) unless the run shows them anyway.
 #pragma once
 
 #include "platform/engine/Component.h"

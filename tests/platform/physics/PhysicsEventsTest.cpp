@@ -129,6 +129,38 @@ TEST(PhysicsEvents, TwoStaticsNeverMeet) {
   EXPECT_TRUE(probe.events.empty());
 }
 
+// Whether a trigger and a box touch is decided by their turned boxes, not by their bounds:
+// two unit cubes turned 45 degrees about crossed axes, one above the other, meet edge to edge
+// when their centres are sqrt(2) apart, and no face of either separates them below 1.7 m.
+TEST(PhysicsEvents, TurnedBoxesEnterATriggerOnlyWhenTheyOverlap) {
+  struct Case {
+    const char* name;
+    Vector3 gate, box;  // Euler angles
+    float height;       // of the box's centre above the trigger's
+    bool enters;
+  };
+  const Case cases[] = {
+      {"face on, overlapping", {0, 0, 0}, {0, 0, 0}, 0.95f, true},
+      {"face on, a hair apart", {0, 0, 0}, {0, 0, 0}, 1.05f, false},
+      {"crossed edges, overlapping", {0, 0, 45}, {45, 0, 0}, 1.38f, true},
+      {"crossed edges, apart along the edge pair's axis only", {0, 0, 45}, {45, 0, 0}, 1.45f, false},
+      {"a corner into a face", {0, 0, 0}, {35.26f, 0, 45}, 1.3f, true},
+      {"a corner short of a face", {0, 0, 0}, {35.26f, 0, 45}, 1.42f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene s;
+    GameObject& gate = s.Trigger("Gate", {0, 0, 0}, {1, 1, 1});
+    gate.SetRotation(Quaternion::Euler(c.gate));
+    auto& probe = gate.AddComponent<PhysicsProbe>();
+    Rigidbody& box = s.DynamicBox("Box", {0, c.height, 0});
+    box.gameObject().SetRotation(Quaternion::Euler(c.box));
+    box.useGravity = false;
+    s.Steps(3);
+    EXPECT_EQ(probe.Count("enter Box"), c.enters ? 1 : 0);
+  }
+}
+
 // Water stops crates but not the car's body; the car's wheel trigger still overlaps it.
 TEST(PhysicsEvents, LayerMatrixDecidesWhichPairsMeet) {
   PhysicsScene s;
