@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/GameHarness.h"
 
@@ -72,6 +73,30 @@ TEST_F(MenuLayoutTest, NoTextIsDrawnOverAnotherOnAnyScreenOrPopup) {
     EXPECT_EQ(Collisions(Popup(popup)), std::vector<std::string>{});
     game.menu().CloseSubMenu();
   }
+}
+
+// A popup's texts stand on its card, over the dimmed screen, not on the screen around it.
+TEST_F(MenuLayoutTest, EveryPopupsTextsLieOnItsCard) {
+  auto check = [](GameObject& popup) {
+    SCOPED_TRACE(popup.name);
+    GameObject* card = popup.Find("Card");
+    ASSERT_TRUE(card && card->GetComponent<Image>());
+    const Rect c = card->GetComponent<Image>()->rect;
+    for (const Text* t : VisibleTexts(popup)) {
+      const Rect r = t->rect;
+      EXPECT_TRUE(r.x >= c.x && r.y >= c.y && r.x + r.width <= c.x + c.width && r.y + r.height <= c.y + c.height)
+          << t->gameObject().Path();
+    }
+  };
+  for (std::size_t s = 0; s < game.menu().subMenusList.size(); ++s) {
+    game.menu().showSubMenu(static_cast<SubMenuNames>(s));
+    game.host().Frames(1);
+    check(Popup(static_cast<SubMenuNames>(s)));
+    game.menu().CloseSubMenu();
+  }
+  game.menu().exitDialog->SetActive(true);
+  game.host().Frames(1);
+  check(*game.menu().exitDialog);
 }
 
 TEST_F(MenuLayoutTest, BalancesAndPricesCarryTheirCaptions) {

@@ -326,26 +326,27 @@ TEST_F(WindowMenuTest, LayoutKeepsTheCornersAndScalesWithTheWindow) {
 }
 
 // A paragraph breaks into lines inside its popup's card instead of shrinking into one line
-// that runs off it: outside the card the privacy popup looks as the settings popup does.
+// that runs off it: outside the card the privacy popup looks the same with its text hidden.
 TEST_F(WindowMenuTest, AParagraphStaysInsideItsCard) {
-  MainMenuManager& menu = *MainMenuManager::Instance;
-  menu.showSubMenu(SubMenuNames::SETTING_MENU);
-  Frames(2);
-  const std::vector<std::uint8_t> settings = window_->ReadPixels();
-  menu.showSubMenu(SubMenuNames::PRIVACY_POLICY);
+  MainMenuManager::Instance->showSubMenu(SubMenuNames::PRIVACY_POLICY);
   Frames(2);
   const std::vector<std::uint8_t> policy = window_->ReadPixels();
   GameObject* popup = game_.engine().Find("Canvas/PrivacyPolicyPopup");
   ASSERT_TRUE(popup);
+  GameObject* paragraph = popup->Find("PolicyText");
+  paragraph->SetActive(false);
+  Frames(1);
+  const std::vector<std::uint8_t> without = window_->ReadPixels();
+  paragraph->SetActive(true);
   const Rect card = window_->PixelRect(*popup->Find("Card")->GetComponent<Image>());
   const int w = window_->pixelWidth(), h = window_->pixelHeight();
-  EXPECT_EQ(Differs(policy, settings, w, {0, 0, card.x - 2, static_cast<float>(h)}), 0) << "left of the card";
-  EXPECT_EQ(Differs(policy, settings, w, {card.x + card.width + 2, 0, w - card.x - card.width - 2, static_cast<float>(h)}),
+  EXPECT_EQ(Differs(policy, without, w, {0, 0, card.x - 2, static_cast<float>(h)}), 0) << "left of the card";
+  EXPECT_EQ(Differs(policy, without, w, {card.x + card.width + 2, 0, w - card.x - card.width - 2, static_cast<float>(h)}),
             0)
       << "right of the card";
   // The text is drawn, large enough to read: its lines cover a good part of its rectangle.
-  const Rect text = window_->PixelRect(*popup->Find("PolicyText")->GetComponent<Text>());
-  EXPECT_GT(Differs(policy, settings, w, text), 0.05);
+  const Rect text = window_->PixelRect(*paragraph->GetComponent<Text>());
+  EXPECT_GT(Differs(policy, without, w, text), 0.05);
 }
 
 // The garage draws the car on show as a picture, and the picture changes with the car.
