@@ -28,6 +28,7 @@
 #include "platform/physics/PhysicsMesh.h"
 #include "platform/physics/PhysicsStepHook.h"
 #include "platform/physics/TriggerBoxOverlap.h"
+#include "platform/physics/TriggerSphereBox.h"
 #include "platform/physics/WheelHold.h"
 
 namespace vg {
@@ -356,6 +357,7 @@ class PhysicsWorld {
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<TriggerBoxOverlap::CreateFunc> boxPairs_;  // outlives the dispatcher that uses it
+  std::unique_ptr<TriggerSphereBox> sphereBoxPairs_, boxSpherePairs_;  // likewise
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
