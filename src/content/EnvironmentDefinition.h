@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "content/LevelDefinition.h"
@@ -30,6 +31,7 @@ struct EnvironmentLook {
 
 struct EnvironmentDefinition {
   std::int32_t environment = 0;  // 1-based, in order
+  std::string name;              // what the environment screen calls it; empty: "Environment N"
   float groundHeight = 0;
   std::array<float, 2> groundSize{3000, 3000};
   std::vector<WaterContent> water;

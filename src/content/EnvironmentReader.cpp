@@ -53,8 +53,9 @@ EnvironmentDefinition ReadEnvironment(const ContentNode& e) {
     e.Fail(std::string("expected an object, found ") + e.raw()->type_name());
     return env;
   }
-  e.OnlyKeys({"environment", "ground", "water", "look", "freeDrive", "levels"});
+  e.OnlyKeys({"environment", "name", "ground", "water", "look", "freeDrive", "levels"});
   env.environment = e["environment"].Int(1, 1000);
+  if (const ContentNode name = e.Optional("name"); name.exists()) env.name = name.String(48);
   if (const ContentNode g = e.Optional("ground"); g.exists()) {
     g.OnlyKeys({"height", "size"});
     env.groundHeight = g["height"].Float(-100, 100);

@@ -97,6 +97,7 @@ void GameOverMenuManager::EndOfRunPass() {
     SetActive(winImage, false);
   }
   if (goldReward) goldReward->text = std::to_string(gold);
+  if (cashReward) cashReward->text = std::to_string(cash);
   lastGoldReward = gold;
   lastCashReward = cash;
   lastXpReward = xp;

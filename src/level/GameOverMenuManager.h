@@ -29,6 +29,7 @@ class GameOverMenuManager : public Component {
   Ref<GameObject> winImage;
   Ref<GameObject> loseImage;
   Ref<Text> goldReward;
+  Ref<Text> cashReward;  // the cash every run pays, shown beside the gold (may be unset)
   Ref<Text> reasonToFail;
   std::string winOrLose;  // "Won" or "Lost" after an activation
   Ref<GameObject> GameOverMenu;

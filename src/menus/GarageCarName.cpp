@@ -1,6 +1,10 @@
 // Name and upgrade count of the garage's car.
 #include "menus/GarageCarName.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
 #include "profile/PlayerDataController.h"
 
 namespace vg {
@@ -27,8 +31,10 @@ void GarageCarName::Refresh() {
   shownLocked_ = locked;
   shownLevel_ = level;
   if (name) {
-    const bool named = car >= 1 && static_cast<std::size_t>(car) <= names.size() && !names[static_cast<std::size_t>(car - 1)].empty();
-    name->text = named ? names[static_cast<std::size_t>(car - 1)] : "Car " + std::to_string(car);
+    // A saved number outside the cars (a damaged save) is shown as it is, never indexed.
+    const bool named = car >= 1 && static_cast<std::size_t>(car) <= names.size() &&
+                       !names[static_cast<std::size_t>(car) - 1].empty();
+    name->text = named ? names[static_cast<std::size_t>(car) - 1] : "Car " + std::to_string(car);
   }
   if (upgrades) {
     upgrades->gameObject().SetActive(known && !locked);

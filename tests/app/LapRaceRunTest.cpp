@@ -2,8 +2,9 @@
 // 1.5 s apart and get going, brake in brake zones and run their laps; the HUD counts the
 // player's laps, the player's position is the order of crossings and decides the results;
 // a wrong-way entry into the finish zone blows the car up; a seed replays the same race; a
-// car against a rail backs up and drives on, one on its side is set upright; on every race
-// no AI car stalls for 10 s.
+// car against a rail or the player's car backs up and races on, one turned round turns back,
+// one on its side is set upright. The level sweep watches every authored race for AI cars
+// that stall or circle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "profile/MConstants.h"
 #include "support/GameHarness.h"
 #include "world/ai/VelkSmartAICar.h"
+#include "world/ai/VelkWaypointsContainer.h"
 
 namespace vg::test {
 namespace {
@@ -160,60 +162,78 @@ TEST(LapRaceRunTest, AWrongWayEntryIntoTheFinishZoneExplodesTheCarAndLosesFiveSe
   EXPECT_EQ(game.State()["endOfRun"]["results"]["reason"], "You Crashed!");
 }
 
-TEST(LapRaceRunTest, AnAiCarAgainstTheRailBacksUpAndRejoinsAndOneOnItsSideIsRighted) {
+// The index of the waypoint nearest to `p`.
+int NearestWaypoint(const VelkSmartAICar& car, Vector3 p) {
+  const std::vector<Ref<GameObject>>& points = car.waypointsContainer->waypoints;
+  int best = 0;
+  for (std::size_t i = 1; i < points.size(); ++i)
+    if ((points[i]->position() - p).sqrMagnitude() <
+        (points[static_cast<std::size_t>(best)]->position() - p).sqrMagnitude())
+      best = static_cast<int>(i);
+  return best;
+}
+
+TEST(LapRaceRunTest, AnAiCarStuckOrTurnedRoundGetsBackOnTheTrackAndRacesOn) {
+  // Halfway up the first straight (x from -6 to 6 between the rails, the race going to +z), at
+  // a standstill, each car told the waypoint ahead of where it is put.
+  const struct {
+    const char* name;
+    Vector3 at;
+    float heading;
+    bool parkPlayerAhead;  // the player's car stands 5.5 m ahead, straight in the way
+    bool mustBackUp;       // it cannot come round without
+  } cases[] = {
+      {"standing the right way", {0, 31.0f, 70}, 0, false, false},  // first: the time to beat
+      {"nose against the left rail", {-3.4f, 31.0f, 70}, -80, false, true},
+      {"turned round mid-deck", {0, 31.0f, 70}, 180, false, true},
+      {"nose against the player's stopped car", {0, 31.0f, 64.5f}, 0, true, false},
+  };
+  double standingRight = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameHarness game(RaceOptions(13));
+    game.host().Frames(3);
+    game.host().Wait(6);  // every car away, the player's standing on the grid
+    if (c.parkPlayerAhead) {
+      GameObject* player = game.engine().FindWithTag("Player");
+      ASSERT_NE(player, nullptr);
+      player->SetPositionAndRotation(c.at + Vector3{0, 0.2f, 5.5f}, Quaternion::identity());
+      player->GetComponent<Rigidbody>()->SetVelocity(Vector3::zero());
+    }
+    VelkSmartAICar& car = *Opponents()[0];
+    car.gameObject().SetPositionAndRotation(c.at, Quaternion::Euler(0, c.heading, 0));
+    car.rigid->SetVelocity(Vector3::zero());
+    car.rigid->SetAngularVelocity(Vector3::zero());
+    car.currentWaypoint = NearestWaypoint(car, c.at + Vector3{0, 0, 12});
+    const int passedBefore = car.totalWaypointPassed;
+    bool backedUp = false;
+    double seconds = 0;
+    for (; seconds < 30 && car.totalWaypointPassed < passedBefore + 6; seconds += 1.0 / 60) {
+      game.host().Frames(1);
+      backedUp = backedUp || (car.reversing && car.lastVelocity < -0.5f);  // really rolling backwards
+
+    }
+    EXPECT_TRUE(backedUp || !c.mustBackUp);
+    // Six waypoints on: past the first bend, the way a car on the track gets there.
+    EXPECT_GE(car.totalWaypointPassed, passedBefore + 6) << "did not race on along the track";
+    if (standingRight == 0) standingRight = seconds;
+    // Stuck 4 s, backing up 2 s, and coming round: no more lost than that and a turn or two.
+    EXPECT_LE(seconds, standingRight + 14) << "took " << seconds << " s, standing right " << standingRight << " s";
+    EXPECT_GT(car.gameObject().position().x, 6.0f) << "not round the first bend";
+  }
+}
+
+TEST(LapRaceRunTest, AnAiCarOnItsSideIsRightedInTheNextStep) {
   GameHarness game(RaceOptions(13));
   game.host().Frames(3);
-  game.engine().FindObjectOfType<AutoDrive>(true)->setEnabled(true);
-  game.host().Wait(6);  // every car away
+  game.host().Wait(6);
   VelkSmartAICar& car = *Opponents()[0];
-  // Nose up to the left rail halfway up the first straight (x = -6), at a standstill.
-  car.gameObject().SetPositionAndRotation({-3.4f, 31.0f, 70}, Quaternion::Euler(0, -80, 0));
-  car.rigid->SetVelocity(Vector3::zero());
-  car.rigid->SetAngularVelocity(Vector3::zero());
-  const int passedBefore = car.totalWaypointPassed;
-  bool reversed = false;
-  for (int s = 0; s < 20 * 60 && car.totalWaypointPassed < passedBefore + 4; ++s) {
-    game.host().Frames(1);
-    reversed = reversed || car.reversing;
-  }
-  EXPECT_TRUE(reversed);
-  EXPECT_GE(car.totalWaypointPassed, passedBefore + 4) << "did not get going along the track again";
-
-  // On its side at a standstill: upright in the next step.
   car.gameObject().SetPositionAndRotation({0, 31.5f, 60}, Quaternion::Euler(0, 0, 90));
   car.rigid->SetVelocity(Vector3::zero());
   car.rigid->SetAngularVelocity(Vector3::zero());
   game.host().Frames(2);
   const float roll = car.gameObject().eulerAngles().z;
   EXPECT_TRUE(roll < 1 || roll > 359) << roll;
-}
-
-TEST(LapRaceRunTest, OnEveryAuthoredRaceNoAiCarStallsForTenSeconds) {
-  for (const int level : {13, 14}) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    GameHarness game(RaceOptions(level));
-    game.host().Frames(3);
-    game.engine().FindObjectOfType<AutoDrive>(true)->setEnabled(true);
-    const std::vector<VelkSmartAICar*> cars = Opponents();
-    ASSERT_GE(cars.size(), 3u);
-    // Per car: when it last moved faster than 5 km/h.
-    std::vector<double> moved(cars.size(), 0);
-    double worstStall = 0;
-    for (int frame = 0; frame < 120 * 60; ++frame) {
-      game.host().Frames(1);
-      const double now = game.engine().time().time;
-      for (std::size_t i = 0; i < cars.size(); ++i) {
-        const VelkSmartAICar& car = *cars[i];
-        if (!car.enabled() || car.race->finished) {
-          moved[i] = now;
-          continue;
-        }
-        if (car.rigid->velocity().magnitude() * 3.6f > 5) moved[i] = now;
-        worstStall = std::max(worstStall, now - moved[i]);
-      }
-    }
-    EXPECT_LE(worstStall, 10.0);
-  }
 }
 
 }  // namespace

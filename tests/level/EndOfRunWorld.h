@@ -47,6 +47,7 @@ struct EndOfRunWorld {
     results->GameOverMenu = &Child(resultsObject, "GameOverMenu", false);
     results->ViewAdvertisment = &Child(resultsObject, "ViewAdvertisment", false);
     results->goldReward = &Child(resultsObject, "GoldReward", true).AddComponent<Text>();
+    results->cashReward = &Child(resultsObject, "CashReward", true).AddComponent<Text>();
     results->reasonToFail = &Child(resultsObject, "Reason", true).AddComponent<Text>();
     hud->gameOverMenu = &resultsObject;
 

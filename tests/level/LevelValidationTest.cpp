@@ -1,14 +1,17 @@
 // The level sweep: the autodrive takes the first car (the one a new player has) through every
 // authored level of every environment on the physics engine, with the AI cars where a level
-// races them, and each run must be won at its end inside the level's time limit with no reset;
-// in free drive it drives the area's track to its end without falling off. A track that cannot
+// races them, and each run must be won at its end inside the level's time limit with no reset,
+// while no AI car stands, or drives on without passing a waypoint, for more than 10 s, and each
+// finishes; in free drive it drives the area's track to its end without falling off. A track that cannot
 // be driven (a jump too long, a bend too tight, a deck running into itself) fails here. Each
 // environment is its own ctest entry so the three run side by side; each prints its par times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,11 +21,45 @@
 #include "level/LevelVehicleSpawner.h"
 #include "level/LevelsManager.h"
 #include "level/Timer.h"
+#include "level/race/RaceEntrant.h"
+#include "platform/physics/Rigidbody.h"
 #include "support/AuthoredContent.h"
 #include "support/GameHarness.h"
+#include "world/ai/VelkSmartAICar.h"
 
 namespace vg::test {
 namespace {
+
+// Per AI car of a race, the longest it stood (below 5 km/h) and the longest it drove
+// without passing a waypoint (circling, or going the wrong way), while it raced.
+struct AiWatch {
+  struct Car {
+    const VelkSmartAICar* car;
+    double moved = 0, progressed = 0;
+    int passed = 0;
+    double worstStall = 0, worstCircle = 0;
+  };
+  std::vector<Car> cars;
+
+  void Track(const Level& level) {
+    for (const Ref<Component>& c : level.smartCarList)
+      if (const auto* car = dynamic_cast<const VelkSmartAICar*>(c.get())) cars.push_back({car});
+  }
+  void Sample(double now) {
+    for (Car& c : cars) {
+      if (!c.car->enabled() || c.car->race->finished || c.car->totalWaypointPassed != c.passed) {
+        c.progressed = now;
+        c.passed = c.car->totalWaypointPassed;
+      }
+      if (!c.car->enabled() || c.car->race->finished || c.car->rigid->velocity().magnitude() * 3.6f > 5) c.moved = now;
+      c.worstStall = std::max(c.worstStall, now - c.moved);
+      c.worstCircle = std::max(c.worstCircle, now - c.progressed);
+    }
+  }
+  bool AllThrough() const {
+    return std::all_of(cars.begin(), cars.end(), [](const Car& c) { return c.car->race->finished; });
+  }
+};
 
 struct Drive {
   Drive(int environment, int level, const nlohmann::json& content = nullptr) : game(Options(environment, level), false) {
@@ -31,6 +68,8 @@ struct Drive {
     game.host().Frames(3);
     autoDrive = game.engine().FindObjectOfType<AutoDrive>(true);
     if (autoDrive) autoDrive->setEnabled(true);
+    if (LevelsManager::instance && LevelsManager::instance->CurrentLevel())
+      watch.Track(*LevelsManager::instance->CurrentLevel());
   }
   static HostOptions Options(int environment, int level) {
     HostOptions o;
@@ -39,12 +78,20 @@ struct Drive {
     o.opponents = true;  // lap races are driven against their AI cars
     return o;
   }
-  // Drives until the run ends or the limit (plus a margin) has passed.
+  // Drives until the run ends or the limit (plus a margin) has passed; in a race, then on
+  // until every AI car is through (or a minute more), watching them all the way.
   void UntilOver(double limit) {
-    for (double t = 0; t < limit + 5 && !MConstants::isGameOver; t += 1) game.host().Wait(1);
+    const double step = watch.cars.empty() ? 1 : 0.1;
+    for (double t = 0; t < limit + 5 && !MConstants::isGameOver; t += step) Advance(step);
+    for (double t = 0; t < 60 && !watch.AllThrough(); t += step) Advance(step);
+  }
+  void Advance(double seconds) {
+    game.host().Wait(seconds);
+    watch.Sample(game.engine().time().time);
   }
   GameHarness game;
   AutoDrive* autoDrive = nullptr;
+  AiWatch watch;
 };
 
 class LevelSweepTest : public testing::TestWithParam<int> {};
@@ -73,6 +120,12 @@ TEST_P(LevelSweepTest, AutodriveWinsEveryLevelAtItsEndInsideItsTime) {
       EXPECT_LT(Timer::Instance->time, level.time) << "finished after the time limit";
     }
     EXPECT_EQ(d.autoDrive->resets, 0) << "fell off or got stuck on the way";
+    for (const AiWatch::Car& c : d.watch.cars) {
+      SCOPED_TRACE(c.car->gameObject().name);
+      EXPECT_LE(c.worstStall, 10.0) << "stood still";
+      EXPECT_LE(c.worstCircle, 10.0) << "passed no waypoint";
+      EXPECT_TRUE(c.car->race->finished) << "did not finish within a minute of the player";
+    }
     char row[96];
     std::snprintf(row, sizeof row, "  %d:%-2d  %6.1f s of %4.0f s%s\n", environment, n, Timer::Instance->time, level.time,
                   MConstants::isPlayerWin ? "" : "  NOT WON");

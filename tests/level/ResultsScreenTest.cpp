@@ -40,6 +40,7 @@ TEST(ResultsScreen, RewardsAreDrawnCashThenXpThenGoldWithinTheLevelsBand) {
       EXPECT_EQ(w.game.profile().PlayerCash, cash + cashDraw);
       EXPECT_EQ(w.game.profile().xpoints, xp + xpDraw);
       EXPECT_EQ(w.results->goldReward->text, std::to_string(goldDraw));
+      EXPECT_EQ(w.results->cashReward->text, std::to_string(cashDraw)) << "the cash shown is the cash paid";
       EXPECT_EQ(w.SavesSinceEnd(), 1);
     }
   }

@@ -1,12 +1,14 @@
 // What a player reads on the menu screens and popups: no text is drawn over another (a
 // button's own label sits above the captions built inside it), every balance and price
-// carries its caption, and the environment tiles keep a row of their own above the level grid.
+// carries its caption, and the environment tiles, by their names, keep a row of their own above
+// the level grid.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/GameHarness.h"
 
@@ -73,6 +75,30 @@ TEST_F(MenuLayoutTest, NoTextIsDrawnOverAnotherOnAnyScreenOrPopup) {
   }
 }
 
+// A popup's texts stand on its card, over the dimmed screen, not on the screen around it.
+TEST_F(MenuLayoutTest, EveryPopupsTextsLieOnItsCard) {
+  auto check = [](GameObject& popup) {
+    SCOPED_TRACE(popup.name);
+    GameObject* card = popup.Find("Card");
+    ASSERT_TRUE(card && card->GetComponent<Image>());
+    const Rect c = card->GetComponent<Image>()->rect;
+    for (const Text* t : VisibleTexts(popup)) {
+      const Rect r = t->rect;
+      EXPECT_TRUE(r.x >= c.x && r.y >= c.y && r.x + r.width <= c.x + c.width && r.y + r.height <= c.y + c.height)
+          << t->gameObject().Path();
+    }
+  };
+  for (std::size_t s = 0; s < game.menu().subMenusList.size(); ++s) {
+    game.menu().showSubMenu(static_cast<SubMenuNames>(s));
+    game.host().Frames(1);
+    check(Popup(static_cast<SubMenuNames>(s)));
+    game.menu().CloseSubMenu();
+  }
+  game.menu().exitDialog->SetActive(true);
+  game.host().Frames(1);
+  check(*game.menu().exitDialog);
+}
+
 TEST_F(MenuLayoutTest, BalancesAndPricesCarryTheirCaptions) {
   struct Case {
     MenuNames screen;
@@ -101,8 +127,12 @@ TEST_F(MenuLayoutTest, EnvironmentTilesHaveTheirOwnRowAboveTheLevelGrid) {
   game.host().Frames(1);
   GameObject& screen = Screen(MenuNames::ENVIORNMENT_SELECTION);
   std::vector<Rect> environments, levels;
-  for (const Button* b : screen.Find("Environments")->GetComponentsInChildren<Button>(false))
+  std::vector<std::string> names;
+  for (const Button* b : screen.Find("Environments")->GetComponentsInChildren<Button>(false)) {
     environments.push_back(b->rect);
+    names.push_back(b->gameObject().GetComponent<Text>()->text);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Grasslands", "Canyon", "Glacier"})) << "the authored names";
   for (const Button* b : screen.Find("LevelGrid")->GetComponentsInChildren<Button>(true)) levels.push_back(b->rect);
   ASSERT_EQ(environments.size(), 3u);
   ASSERT_EQ(levels.size(), 15u);

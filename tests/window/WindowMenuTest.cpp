@@ -18,6 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/vehicle/CarController.h"
@@ -322,6 +323,50 @@ TEST_F(WindowMenuTest, LayoutKeepsTheCornersAndScalesWithTheWindow) {
     Click("Canvas/SettingsPopup/CloseButton");
     EXPECT_FALSE(Shown("Canvas/SettingsPopup"));
   }
+}
+
+// A paragraph breaks into lines inside its popup's card instead of shrinking into one line
+// that runs off it: outside the card the privacy popup looks the same with its text hidden.
+TEST_F(WindowMenuTest, AParagraphStaysInsideItsCard) {
+  MainMenuManager::Instance->showSubMenu(SubMenuNames::PRIVACY_POLICY);
+  Frames(2);
+  const std::vector<std::uint8_t> policy = window_->ReadPixels();
+  GameObject* popup = game_.engine().Find("Canvas/PrivacyPolicyPopup");
+  ASSERT_TRUE(popup);
+  GameObject* paragraph = popup->Find("PolicyText");
+  paragraph->SetActive(false);
+  Frames(1);
+  const std::vector<std::uint8_t> without = window_->ReadPixels();
+  paragraph->SetActive(true);
+  const Rect card = window_->PixelRect(*popup->Find("Card")->GetComponent<Image>());
+  const int w = window_->pixelWidth(), h = window_->pixelHeight();
+  EXPECT_EQ(Differs(policy, without, w, {0, 0, card.x - 2, static_cast<float>(h)}), 0) << "left of the card";
+  EXPECT_EQ(Differs(policy, without, w, {card.x + card.width + 2, 0, w - card.x - card.width - 2, static_cast<float>(h)}),
+            0)
+      << "right of the card";
+  // The text is drawn, large enough to read: its lines cover a good part of its rectangle.
+  const Rect text = window_->PixelRect(*paragraph->GetComponent<Text>());
+  EXPECT_GT(Differs(policy, without, w, text), 0.05);
+}
+
+// The garage draws the car on show as a picture, and the picture changes with the car.
+TEST_F(WindowMenuTest, GarageDrawsTheCarOnShow) {
+  MainMenuManager::Instance->showMenu(MenuNames::VEHICLE_MENU);
+  Frames(2);
+  GameObject* showroom = game_.engine().Find("Canvas/Garage/Showroom");
+  ASSERT_TRUE(showroom);
+  const Rect picture = window_->PixelRect(*game_.engine().Find("Canvas/Garage/Showroom/Car1")->GetComponent<Image>());
+  const std::vector<std::uint8_t> car1 = window_->ReadPixels();
+  showroom->SetActive(false);
+  Frames(1);
+  const std::vector<std::uint8_t> empty = window_->ReadPixels();
+  showroom->SetActive(true);
+  const int w = window_->pixelWidth();
+  EXPECT_GT(Differs(car1, empty, w, picture), 0.2) << "no car in the showroom";
+
+  Click("Canvas/Garage/NextButton");
+  Frames(120);  // the first car drives off before the next one shows
+  EXPECT_GT(Differs(window_->ReadPixels(), car1, w, picture), 0.05) << "car 2 looks like car 1";
 }
 
 // The 3D scene: a ground and a ramp seen through the main camera fill the lower part of the

@@ -2,6 +2,7 @@
 #include "app/window/MenuPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -61,7 +62,14 @@ void MenuPainter::Draw(const WidgetOrder& order, const CanvasSize& canvas, const
 void MenuPainter::DrawText(std::string_view text, const Rect& px, float maxPixelSize, Color color, Align align,
                            float heightShare) {
   if (text.empty() || px.width <= 2 || px.height <= 2) return;
-  int size = std::clamp(static_cast<int>(std::min(px.height * heightShare, maxPixelSize)), 6, 160);
+  const int size = std::clamp(static_cast<int>(std::min(px.height * heightShare, maxPixelSize)), 6, 160);
+  // Much too wide for one line (a paragraph): in lines, if the rectangle holds them.
+  const int width = text_.Get(text, size).width;
+  if (width > 0 && static_cast<float>(width) * 0.7f > px.width - 8 && DrawWrapped(text, px, size, color, align)) return;
+  DrawLine(text, px, size, color, align);
+}
+
+void MenuPainter::DrawLine(std::string_view text, const Rect& px, int size, Color color, Align align) {
   const TextCache::Line* line = &text_.Get(text, size);
   if (line->width > px.width - 8 && line->width > 0) {
     // Too wide: the size that fits, rendered crisply rather than squeezed.
@@ -70,9 +78,45 @@ void MenuPainter::DrawText(std::string_view text, const Rect& px, float maxPixel
   }
   if (!line->texture) return;
   const float w = static_cast<float>(line->width), h = static_cast<float>(line->height);
-  const float x = align == Align::Centre ? px.x + (px.width - w) / 2 : px.x + 8;
+  const float x = align == Align::Centre ? px.x + (px.width - w) / 2
+                  : align == Align::Right  ? px.x + px.width - w - 8
+                                           : px.x + 8;
   const float y = px.y + (px.height - h) / 2;
   ui_.Texture(line->texture, {std::round(x), std::round(y), w, h}, color);
+}
+
+bool MenuPainter::DrawWrapped(std::string_view text, const Rect& px, int size, Color color, Align align) {
+  constexpr std::size_t kMaxLines = 32;
+  std::array<std::string_view, kMaxLines> lines;
+  const float width = px.width - 16;
+  // The largest size, down from the one asked for, at which the words fit the rectangle.
+  for (; size >= 10; size = size * 7 / 8) {
+    std::size_t count = 0;
+    std::size_t start = 0;
+    bool fits = true;
+    while (start < text.size() && fits) {
+      while (start < text.size() && text[start] == ' ') ++start;
+      if (start == text.size()) break;
+      std::size_t end = start, lastBreak = std::string_view::npos;
+      while (end <= text.size()) {
+        const std::size_t space = text.find(' ', end);
+        const std::size_t wordEnd = space == std::string_view::npos ? text.size() : space;
+        if (static_cast<float>(text_.Measure(text.substr(start, wordEnd - start), size)) > width) break;
+        lastBreak = wordEnd;
+        end = wordEnd + 1;
+        if (wordEnd == text.size()) break;
+      }
+      if (lastBreak == std::string_view::npos || count == kMaxLines) fits = false;  // a word alone is too wide
+      else lines[count++] = text.substr(start, lastBreak - start);
+      start = lastBreak;
+    }
+    const float lineHeight = static_cast<float>(size) * 1.3f;
+    if (!fits || lineHeight * static_cast<float>(count) > px.height) continue;
+    float y = px.y + (px.height - lineHeight * static_cast<float>(count)) / 2;
+    for (std::size_t i = 0; i < count; ++i, y += lineHeight) DrawLine(lines[i], {px.x, y, px.width, lineHeight}, size, color, align);
+    return true;
+  }
+  return false;
 }
 
 void MenuPainter::DrawObject(const GameObject& o, bool pressed, bool hovered) {
@@ -91,7 +135,9 @@ void MenuPainter::DrawObject(const GameObject& o, bool pressed, bool hovered) {
     Rect px = ToPixels(text->rect);
     if (pressed) px.y += 2 * canvas_.scale;
     const bool dim = button && !button->interactable;
-    const Align align = toggle || slider ? Align::Left : Align::Centre;
+    const Align align = toggle || slider || text->align == TextAlign::Left ? Align::Left
+                        : text->align == TextAlign::Right                   ? Align::Right
+                                                                            : Align::Centre;
     if (toggle || slider) px.width *= 0.45f;
     // A button with a caption inside it (a price, a lock note) keeps its label above it.
     if (button)

@@ -30,7 +30,7 @@ class MenuPainter {
   // `pressed` is the object under a held press, drawn pressed; `hoverX/Y` in canvas units.
   void Draw(const WidgetOrder& order, const CanvasSize& canvas, const GameObject* pressed, float hoverX, float hoverY);
 
-  enum class Align { Left, Centre };
+  enum class Align { Left, Centre, Right };
   // Draws a line of text fitted into a pixel rectangle, at most `heightShare` of its height.
   void DrawText(std::string_view text, const Rect& pixels, float maxPixelSize, Color color, Align align,
                 float heightShare = 0.5f);
@@ -41,6 +41,11 @@ class MenuPainter {
  private:
   Rect ToPixels(const Rect& r) const;
   void DrawObject(const GameObject& o, bool pressed, bool hovered);
+  // Draws a paragraph in lines broken between words, at the largest size up to `size` at which
+  // they fit the rectangle; false when they fit at no readable size.
+  bool DrawWrapped(std::string_view text, const Rect& px, int size, Color color, Align align);
+  // One line at `size`, or smaller where it would not fit the rectangle's width.
+  void DrawLine(std::string_view text, const Rect& px, int size, Color color, Align align);
   void DrawButton(const Button& b, bool pressed, bool hovered);
   void DrawImage(const Image& img, bool onControl, bool hasText, bool pressed);
   void DrawToggle(const Toggle& t);

@@ -1,6 +1,9 @@
 // SDL_ttf text into GL textures.
 #include "app/window/TextCache.h"
 
+#include <algorithm>
+#include <array>
+
 #include <SDL2/SDL_ttf.h>
 
 #include <filesystem>
@@ -38,6 +41,17 @@ TTF_Font* TextCache::Font(int pixelSize) {
   TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
   if (font) fonts_.emplace(pixelSize, font);
   return font;
+}
+
+int TextCache::Measure(std::string_view text, int pixelSize) {
+  TTF_Font* font = text.empty() ? nullptr : Font(pixelSize);
+  if (!font) return 0;
+  // Null-terminated on the stack, so measuring allocates nothing.
+  std::array<char, 1025> buffer{};
+  const std::size_t n = std::min(text.size(), buffer.size() - 1);
+  std::copy_n(text.data(), n, buffer.data());
+  int w = 0, h = 0;
+  return TTF_SizeUTF8(font, buffer.data(), &w, &h) == 0 ? w : 0;
 }
 
 const TextCache::Line& TextCache::Get(std::string_view text, int pixelSize) {

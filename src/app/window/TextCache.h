@@ -30,6 +30,9 @@ class TextCache {
   std::string Init(std::string fontFile);
   // The line's texture at this pixel size (texture 0 for an empty string or a failure).
   const Line& Get(std::string_view text, int pixelSize);
+  // The width in pixels the text would take at this size, without rendering it (0 on a failure;
+  // a text past 1 KiB is measured by its first KiB).
+  int Measure(std::string_view text, int pixelSize);
   // Releases what was not drawn lately; call once per frame.
   void EndFrame();
 

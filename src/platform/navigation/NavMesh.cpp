@@ -305,10 +305,11 @@ bool NavMesh::SamplePosition(Vector3 p, Vector3& onMesh) const {
 }
 
 PathStatus NavMesh::Corners(const float (&start)[3], const float (&end)[3], const std::uint32_t* path, int count,
-                            bool partial, std::vector<Vector3>& corners) const {
+                            bool partial, std::vector<Vector3>& corners, std::size_t maxCorners) const {
   int straightCount = 0;
+  const int most = static_cast<int>(std::clamp<std::size_t>(maxCorners, 1, kMaxCorners));
   if (dtStatusFailed(parts_->query->findStraightPath(start, end, path, count, parts_->straight.data(), nullptr,
-                                                     nullptr, &straightCount, kMaxCorners)))
+                                                     nullptr, &straightCount, most)))
     return PathStatus::None;
   for (int i = 0; i < straightCount; ++i) {
     const float* c = &parts_->straight[static_cast<std::size_t>(i) * 3];
@@ -348,7 +349,8 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
   return Corners(start, end, parts_->path.data(), count, partial, corners);
 }
 
-PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor) const {
+PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor,
+                             std::size_t maxCorners) const {
   corners.clear();
   std::uint32_t startRef = 0;
   float start[3];
@@ -371,7 +373,7 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
       corridor.lastStart = static_cast<std::size_t>(at - p.begin());
       corridor.goal = to;
       corridor.goalOnMesh = {end[0], end[1], end[2]};
-      return Corners(start, end, &*at, static_cast<int>(p.end() - at), false, corners);
+      return Corners(start, end, &*at, static_cast<int>(p.end() - at), false, corners, maxCorners);
     }
   }
   int count = 0;
@@ -388,7 +390,7 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
     corridor.goalOnMesh = {end[0], end[1], end[2]};
     corridor.lastStart = 0;
   }
-  return Corners(start, end, parts_->path.data(), count, partial, corners);
+  return Corners(start, end, parts_->path.data(), count, partial, corners, maxCorners);
 }
 
 }  // namespace vg

@@ -95,8 +95,10 @@ class NavMesh {
   // corners of a longer path (an agent steers by the first few).
   PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
   // The same for an agent that asks every step: searches again only when the start has
-  // left the corridor's polygons or the goal lies on another polygon than before.
-  PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor) const;
+  // left the corridor's polygons or the goal lies on another polygon than before. Only the
+  // first `maxCorners` corners are found (those of the whole path begin the same way).
+  PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor,
+                      std::size_t maxCorners = kMaxCorners) const;
   // The nearest point on the mesh within the search extents, or false.
   bool SamplePosition(Vector3 p, Vector3& onMesh) const;
 
@@ -113,7 +115,7 @@ class NavMesh {
   PathStatus Search(std::uint32_t startRef, std::uint32_t endRef, const float (&start)[3], float (&end)[3], int& count,
                     bool& partial) const;
   PathStatus Corners(const float (&start)[3], const float (&end)[3], const std::uint32_t* path, int count,
-                     bool partial, std::vector<Vector3>& corners) const;
+                     bool partial, std::vector<Vector3>& corners, std::size_t maxCorners = kMaxCorners) const;
   std::unique_ptr<Parts> parts_;
   NavMeshSettings settings_;
   int polygons_ = 0;

@@ -10,6 +10,8 @@ namespace vg {
 namespace {
 // Corners this close to the start are the start itself.
 constexpr float kCornerEpsilon = 0.01f;
+// Corners found each step: the start, the next corner and a sign of whether more follow.
+constexpr std::size_t kSteerCorners = 4;
 }  // namespace
 
 NavMeshAgent::NavMeshAgent() {
@@ -47,12 +49,21 @@ void NavMeshAgent::PlanIfStale() const {
   if (!module_ || !hasDestination_) {
     corners_.clear();
     status_ = PathStatus::None;
+    allCorners_ = true;
     return;
   }
-  status_ = module_->FindPath(gameObject().position(), destination_, corners_, corridor_);
+  // The first few corners are enough to steer by; the rest only when someone asks.
+  plannedFrom_ = gameObject().position();
+  status_ = module_->FindPath(plannedFrom_, destination_, corners_, corridor_, kSteerCorners);
+  allCorners_ = corners_.size() < kSteerCorners;
   if (corners_.empty()) return;
   std::size_t next = 1;
   while (next < corners_.size() && (corners_[next] - corners_[0]).magnitude() <= kCornerEpsilon) ++next;
+  if (next + 1 >= corners_.size() && !allCorners_) {  // is it the last corner? The whole path tells
+    AllCorners();
+    next = 1;
+    while (next < corners_.size() && (corners_[next] - corners_[0]).magnitude() <= kCornerEpsilon) ++next;
+  }
   if (next >= corners_.size()) {
     steering_ = corners_.back();
     return;  // already there
@@ -63,6 +74,13 @@ void NavMeshAgent::PlanIfStale() const {
   if (next + 1 == corners_.size() && radius > 0)
     scale = std::min(1.0f, toCorner.magnitude() / (2 * radius));  // arriving
   desired_ = toCorner.normalized() * (speed * scale);
+}
+
+void NavMeshAgent::AllCorners() const {
+  if (allCorners_) return;
+  // From where this step's plan was made, along the same polygons.
+  status_ = module_->FindPath(plannedFrom_, destination_, corners_, corridor_);
+  allCorners_ = true;
 }
 
 Vector3 NavMeshAgent::desiredVelocity() const {
@@ -87,6 +105,7 @@ PathStatus NavMeshAgent::pathStatus() const {
 
 float NavMeshAgent::remainingDistance() const {
   PlanIfStale();
+  AllCorners();
   float d = 0;
   for (std::size_t i = 1; i < corners_.size(); ++i) d += (corners_[i] - corners_[i - 1]).magnitude();
   return d;
@@ -94,6 +113,7 @@ float NavMeshAgent::remainingDistance() const {
 
 const std::vector<Vector3>& NavMeshAgent::corners() const {
   PlanIfStale();
+  AllCorners();
   return corners_;
 }
 

@@ -49,6 +49,7 @@ class NavMeshAgent : public Component {
  private:
   friend class NavigationModule;
   void PlanIfStale() const;
+  void AllCorners() const;  // the rest of this step's corners, past the few it steers by
 
   NavigationModule* module_ = nullptr;  // set when attached; the module outlives scene objects
   bool hasDestination_ = false;
@@ -59,6 +60,8 @@ class NavMeshAgent : public Component {
   mutable std::int64_t plannedStep_ = -1;
   mutable PathStatus status_ = PathStatus::None;
   mutable std::vector<Vector3> corners_;
+  mutable bool allCorners_ = true;  // false: corners_ holds only the first few
+  mutable Vector3 plannedFrom_;
   mutable NavCorridor corridor_;  // the polygons planned last, kept while the agent stays on them
   mutable Vector3 desired_;
   mutable Vector3 steering_;

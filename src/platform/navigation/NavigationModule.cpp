@@ -14,12 +14,12 @@ PathStatus NavigationModule::FindPath(Vector3 from, Vector3 to, std::vector<Vect
 }
 
 PathStatus NavigationModule::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners,
-                                      NavCorridor& corridor) const {
+                                      NavCorridor& corridor, std::size_t maxCorners) const {
   if (!mesh_) {
     corners.clear();
     return PathStatus::None;
   }
-  return mesh_->FindPath(from, to, corners, corridor);
+  return mesh_->FindPath(from, to, corners, corridor, maxCorners);
 }
 
 bool NavigationModule::SamplePosition(Vector3 p, Vector3& onMesh) const {

@@ -24,7 +24,8 @@ class NavigationModule : public EngineModule {
   void SetMesh(std::shared_ptr<const NavMesh> mesh) { mesh_ = std::move(mesh); }
   const NavMesh* mesh() const { return mesh_.get(); }
   PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
-  PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor) const;
+  PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor,
+                      std::size_t maxCorners = NavMesh::kMaxCorners) const;
   bool SamplePosition(Vector3 p, Vector3& onMesh) const;
 
   // Counts fixed steps, so an agent plans once per step however often it is read.

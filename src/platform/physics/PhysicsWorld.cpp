@@ -67,6 +67,13 @@ void PhysicsWorld::BuildWorld() {
   boxPairs_ = std::make_unique<TriggerBoxOverlap::CreateFunc>(
       config_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxPairs_.get());
+  // Trigger spheres against boxes: the exact test (see TriggerSphereBox).
+  sphereBoxPairs_ = std::make_unique<TriggerSphereBox>(
+      config_->getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), false);
+  boxSpherePairs_ = std::make_unique<TriggerSphereBox>(
+      config_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE), true);
+  dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBoxPairs_.get());
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSpherePairs_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -94,6 +101,8 @@ void PhysicsWorld::ClearWorld() {
   broadphase_.reset();
   dispatcher_.reset();
   boxPairs_.reset();
+  sphereBoxPairs_.reset();
+  boxSpherePairs_.reset();
   config_.reset();
 }
 

@@ -28,6 +28,7 @@
 #include "platform/physics/PhysicsMesh.h"
 #include "platform/physics/PhysicsStepHook.h"
 #include "platform/physics/TriggerBoxOverlap.h"
+#include "platform/physics/TriggerSphereBox.h"
 #include "platform/physics/WheelHold.h"
 
 namespace vg {
@@ -179,7 +180,7 @@ class PhysicsWorld {
     bool dirty = false;  // needs its mode and shape re-evaluated
     Mode mode = Mode::Out;
     int body = -1;   // body slot for Child, Follower, Wheel
-    int child = -1;  // index in the body's compound
+    int child = -1;  // index in the body's or the batch's compound
     int batch = -1;  // batch slot for Merged
     bool ownObject = false;  // moved after it was merged: keeps an object of its own from then on
     ShapeParams built;
@@ -380,6 +381,7 @@ class PhysicsWorld {
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<TriggerBoxOverlap::CreateFunc> boxPairs_;  // outlives the dispatcher that uses it
+  std::unique_ptr<TriggerSphereBox> sphereBoxPairs_, boxSpherePairs_;  // likewise
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

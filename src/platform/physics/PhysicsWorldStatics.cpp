@@ -67,15 +67,17 @@ void PhysicsWorld::LeaveBatch(ColliderRec& r) {
   if (r.batch < 0) return;
   BatchRec& g = batches_[static_cast<std::size_t>(r.batch)];
   const int slot = r.info.slot;
-  if (const auto it = std::find(g.members.begin(), g.members.end(), slot); it != g.members.end()) {
+  const auto index = static_cast<std::size_t>(r.child);
+  if (r.child >= 0 && index < g.members.size() && g.members[index] == slot) {
     // Out of the compound before its shape goes; Bullet moves the last child into its place.
-    const auto index = it - g.members.begin();
-    g.compound->removeChildShapeByIndex(static_cast<int>(index));
-    *it = g.members.back();
+    g.compound->removeChildShapeByIndex(r.child);
+    g.members[index] = g.members.back();
+    colliders_[static_cast<std::size_t>(g.members[index])].child = r.child;
     g.members.pop_back();
   } else {
     std::erase(g.pending, slot);
   }
+  r.child = -1;
   if (!g.dirty) g.dirty = true, dirtyBatches_.push_back(r.batch);
   r.batch = -1;
 }
@@ -89,6 +91,7 @@ void PhysicsWorld::FlushBatches() {
       std::sort(g.pending.begin(), g.pending.end());
       for (int s : g.pending) {
         ColliderRec& r = colliders_[static_cast<std::size_t>(s)];
+        r.child = static_cast<int>(g.members.size());
         g.compound->addChildShape(r.local, r.bt.get());
         g.members.push_back(s);
       }

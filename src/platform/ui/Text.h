@@ -7,6 +7,9 @@
 
 namespace vg {
 
+// Where a text line stands in its rectangle.
+enum class TextAlign { Centre, Left, Right };
+
 class Text : public Widget {
  public:
   Text() = default;
@@ -14,6 +17,7 @@ class Text : public Widget {
   std::string text;
   // A caption names the value beside it ("Gold" by a balance): hosts draw it smaller and fainter.
   bool caption = false;
+  TextAlign align = TextAlign::Centre;
 };
 
 }  // namespace vg

@@ -103,12 +103,15 @@ GameOverMenuManager& BuildResultsScreen(Engine& e, GameObject& canvas) {
   results.FailUI = fail;
   Label(e, menu, "GoldCaption", "Gold", -80, 30, 140);
   results.goldReward = Label(e, menu, "GoldReward", "0", 80, 30, 180);
+  // The cash every run pays, won or lost, under the gold.
+  Label(e, menu, "CashCaption", "Cash", -80, 76, 140, 44);
+  results.cashReward = Label(e, menu, "CashReward", "0", 80, 76, 180, 44);
   MakeButton(e, menu, "RetryButton", "Retry", -250, 200, Call(results, &GameOverMenuManager::Retry));
   MakeButton(e, menu, "ContinueButton", "Menu", 0, 200, Call(results, &GameOverMenuManager::Continue));
   GameObject& skip = e.CreateObject("SkipButton", &menu);
   {
     Button& b = skip.AddComponent<Button>();
-    Centre(b, 0, 110, 320, 60);
+    Centre(b, 0, 136, 320, 56);
     skip.AddComponent<Text>("Skip Level (" + std::to_string(GameOverMenuManager::kSkipPrice) + " gold)").rect = b.rect;
     b.AddListener(Call(results, &GameOverMenuManager::skipButtonClick));
   }

@@ -34,7 +34,9 @@ GameObject& BuildEnvironmentSelectionScreen(UISceneContext& ctx) {
   for (const EnvironmentContent& environment : environments) {
     const int id = environment.ID;
     const std::string number = std::to_string(id);
-    Button& button = MakeButton(ctx.engine, row, "Environment" + number, "Environment " + number,
+    const EnvironmentDefinition* authored = ctx.content.Environment(id);
+    const std::string label = authored && !authored->name.empty() ? authored->name : "Environment " + number;
+    Button& button = MakeButton(ctx.engine, row, "Environment" + number, label,
                                 [c = Ref<EnviornmentSelectionMenu>(chooser), id] {
                                   if (c) c->SelectEnviornMent(id);
                                 });

@@ -1,4 +1,4 @@
-// Level grid: under a "Levels" heading, rows of one button per authored level of the first
+// Level grid: under a heading that names the environment it plays, rows of one button per authored level of the first
 // environment (every environment scene holds the same levels), each with its current,
 // free-unlock and lock badges and its best stars; and the popup that offers the next level
 // for a video.
@@ -39,7 +39,10 @@ void BuildLevelGrid(UISceneContext& ctx, GameObject& environmentScreen) {
   LevelSelectionMenuManager& manager = grid.AddComponent<LevelSelectionMenuManager>();
   manager.menuManger = ctx.menu;
   if (ctx.content.environments.empty()) return;
-  Place(MakeText(ctx.engine, grid, "Heading", "Levels"), 0.5f, 0, {-300, kHeadingTop, 600, 48});
+  // The grid plays the first environment's levels: the heading names it when it has a name.
+  const std::string& first = ctx.content.environments.front().name;
+  Place(MakeText(ctx.engine, grid, "Heading", first.empty() ? "Levels" : first + " levels"), 0.5f, 0,
+        {-300, kHeadingTop, 600, 48});
   std::size_t index = 0;
   for (const LevelDefinition& level : ctx.content.environments.front().levels) {
     const std::string number = std::to_string(level.number);

@@ -70,7 +70,9 @@ GameObject& BuildFreeGoldPopup(UISceneContext& ctx) {
 
 GameObject& BuildPrivacyPolicyPopup(UISceneContext& ctx) {
   GameObject& popup = MakePopup(ctx, "PrivacyPolicyPopup", "Privacy policy");
-  MakeText(ctx.engine, popup, "PolicyText", ctx.content.links.privacyPolicyText);
+  // The card's whole body: the window breaks the text into lines.
+  Place(MakeText(ctx.engine, popup, "PolicyText", ctx.content.links.privacyPolicyText), 0.5f, 0,
+        {-560, 104, 1120, 560});
   return popup;
 }
 

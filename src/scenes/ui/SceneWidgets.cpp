@@ -1,7 +1,9 @@
 // Menu scene object helpers and the menu's landscape layout.
 #include "scenes/ui/SceneWidgets.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "menus/MainMenuManager.h"
 #include "platform/engine/Engine.h"
@@ -121,15 +123,19 @@ Text& Caption(Engine& engine, Text& value, std::string caption, CaptionSide side
       v.y += c.height;
       v.height -= c.height;
       break;
-    case CaptionSide::Left:
+    case CaptionSide::Left:  // "Missing 1000": the two meet in the middle
       c.width = v.width * 0.5f;
       v.x += c.width;
       v.width -= c.width;
+      label.align = TextAlign::Right;
+      value.align = TextAlign::Left;
       break;
-    case CaptionSide::Right:
+    case CaptionSide::Right:  // "400 cash"
       c.width = v.width * 0.42f;
       c.x += v.width - c.width;
       v.width -= c.width;
+      label.align = TextAlign::Left;
+      value.align = TextAlign::Right;
       break;
   }
   SetLayout(value, RectLayout{l.anchorX, l.anchorY, v});
@@ -163,6 +169,69 @@ GameObject& MakePopup(UISceneContext& ctx, std::string name, std::string title) 
   Button& close = MakeButton(ctx.engine, popup, "CloseButton", "Close", OnMenu(ctx.menu, &MainMenuManager::CloseSubMenu));
   Place(close, 0.5f, 0, {600 - 184, 28, 160, 56});
   return popup;
+}
+
+namespace {
+// Moves a laid-out widget, with the widgets of its object that share its rectangle.
+void Shift(Widget& w, float dx, float dy) {
+  RectLayout l = *w.layout;
+  l.offset.x += dx;
+  l.offset.y += dy;
+  SetLayout(w, l);
+  for (Widget* other : w.gameObject().GetComponents<Widget>())
+    if (!other->layout) other->rect = w.rect;
+}
+}  // namespace
+
+void FitPopup(GameObject& popup) {
+  GameObject* cardObject = popup.Find("Card");
+  Image* card = cardObject ? cardObject->GetComponent<Image>() : nullptr;
+  GameObject* titleObject = popup.Find("Title");
+  GameObject* closeObject = popup.Find("CloseButton");
+  if (!card || !titleObject || !closeObject) return;
+  Widget* title = titleObject->GetComponent<Text>();
+  Widget* close = closeObject->GetComponent<Button>();
+  std::vector<Widget*> content;
+  for (Widget* w : popup.GetComponentsInChildren<Widget>(true)) {
+    if (!w->layout || w->layout->stretch || w == card || w == title || w == close) continue;
+    if (w->layout->anchorX != 0.5f || w->layout->anchorY != 0) return;  // placed otherwise: left as built
+    content.push_back(w);
+  }
+  if (content.empty()) return;
+  // Rows of grid cells, each centred: every widget within a row's band moves with it.
+  std::vector<float> rows;
+  for (const Widget* w : content)
+    if (const GridCell* cell = w->gameObject().GetComponent<GridCell>(); cell && cell->enabled() &&
+        std::find(rows.begin(), rows.end(), w->layout->offset.y) == rows.end())
+      rows.push_back(w->layout->offset.y);
+  for (const float y : rows) {
+    float left = 1e9f, right = -1e9f;
+    for (const Widget* w : content)
+      if (const GridCell* cell = w->gameObject().GetComponent<GridCell>(); cell && cell->enabled() && w->layout->offset.y == y) {
+        left = std::min(left, w->layout->offset.x);
+        right = std::max(right, w->layout->offset.x + w->layout->offset.width);
+      }
+    const float dx = -(left + right) / 2;
+    for (Widget* w : content) {
+      const float middle = w->layout->offset.y + w->layout->offset.height / 2;
+      if (middle >= y && middle <= y + kCellHeight) Shift(*w, dx, 0);
+    }
+  }
+  // The card round the content, under the title row; then everything centred on the screen.
+  float left = 1e9f, right = -1e9f, bottom = 0;
+  for (const Widget* w : content) {
+    left = std::min(left, w->layout->offset.x);
+    right = std::max(right, w->layout->offset.x + w->layout->offset.width);
+    bottom = std::max(bottom, w->layout->offset.y + w->layout->offset.height);
+  }
+  constexpr float kMargin = 24, kTitleTop = 28, kCloseWidth = 160;
+  const float half = std::max({-left, right, 320.0f}) + kMargin;
+  const float top = kTitleTop - 12, height = bottom + kMargin - top;
+  const float dy = (CanvasSize::kReferenceHeight - height) / 2 - top;
+  SetLayout(*card, RectLayout{0.5f, 0, {-half, top + dy, 2 * half, height}});
+  Shift(*close, half - kMargin - kCloseWidth - close->layout->offset.x, dy);
+  SetLayout(*title, RectLayout{0.5f, 0, {-half + kMargin + kCloseWidth, kTitleTop + dy, 2 * (half - kMargin - kCloseWidth), 56}});
+  for (Widget* w : content) Shift(*w, 0, dy);
 }
 
 GameObject& MakeScreen(UISceneContext& ctx, std::string name, std::string title) {

@@ -51,6 +51,9 @@ std::function<void()> OnMenu(MainMenuManager& menu, void (MainMenuManager::*oper
 // screen under it takes no taps.
 Image& MakeBackdrop(Engine& engine, GameObject& parent);
 GameObject& MakePopup(UISceneContext& ctx, std::string name, std::string title);
+// Once a popup's content is built: each row of its grid centred, the card shrunk round the
+// content with the title and close button on it, and the whole centred on the screen.
+void FitPopup(GameObject& popup);
 // A screen's back button, in the top-left corner.
 void PlaceBackButton(Button& back);
 // A screen: an inactive object under the canvas (the menu controller shows it).

@@ -14,6 +14,7 @@
 #include "scenes/ui/NoticePopupsBuilder.h"
 #include "scenes/ui/OutwardActionsBuilder.h"
 #include "scenes/ui/PurchasePopupsBuilder.h"
+#include "scenes/ui/SceneWidgets.h"
 #include "scenes/ui/SettingsPopupBuilder.h"
 #include "scenes/ui/StoresBuilder.h"
 #include "scenes/ui/UISceneContext.h"
@@ -50,6 +51,8 @@ void BuildUIScene(Engine& engine, const GameContent& content) {
   at(SubMenuNames::VIEW_AD) = BuildViewAdPopup(ctx);
   at(SubMenuNames::PRIVACY_POLICY) = BuildPrivacyPolicyPopup(ctx);
 
+  for (const Ref<GameObject>& popup : popups)
+    if (popup) FitPopup(*popup);
   menu.exitDialog = BuildExitDialog(ctx);
 }
 

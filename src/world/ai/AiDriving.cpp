@@ -16,17 +16,20 @@ DriveControls AiDriving::Step(const AiSenses& senses, AiDrivingState& state) {
 }
 
 float AiDriving::PathSteer(Vector3 desired, AiDrivingState& state) {
-  if (desired.z >= 0) {
+  // A turn back lasts until the path lies well ahead: across the deck, at the side's lock, the
+  // car would meet the rail before it came round.
+  const float ahead = state.turnBackSide != 0 ? kTurnBackDone * desired.magnitude() : 0.0f;
+  if (desired.z >= ahead) {
     state.turnBackSide = 0;
     return desired.x;
   }
   // Straight behind, the sideways part flips sign from step to step: the side is chosen once,
-  // towards the path when it lies clearly to one side, else away from what the rays see, and
+  // towards the path when it lies clearly to one side, else the side with more room ahead, and
   // kept until the path lies clearly on the other side.
   const bool clear = std::abs(desired.x) > kTurnBackSwitch;
   const float towards = desired.x < 0 ? -1.0f : 1.0f;
   if (state.turnBackSide == 0)
-    state.turnBackSide = clear || state.newInputSteer == 0 ? towards : state.newInputSteer < 0 ? -1.0f : 1.0f;
+    state.turnBackSide = clear ? towards : state.roomierSide;
   else if (clear && towards != state.turnBackSide)
     state.turnBackSide = towards;
   return state.turnBackSide;
@@ -36,8 +39,8 @@ DriveControls AiDriving::Controls(const AiSenses& s, AiDrivingState& state) {
   DriveControls c;
   const Vector3 d = s.desired;
   const float path = PathSteer(d, state);
-  if (state.reversing)
-    c.steer = std::clamp(state.newInputSteer - path, -1.0f, 1.0f);
+  if (state.reversing)  // at full lock against both the path's and the rays' pull, so that
+    c.steer = state.newInputSteer + path >= 0 ? -1.0f : 1.0f;  // it comes out pointing past what stopped it
   else if (state.turnBackSide != 0)
     c.steer = path;  // the rays would hold it along a rail, the wrong way; stuck handling backs it off one
   else if (state.ignoreWaypointNow)
@@ -61,9 +64,21 @@ DriveControls AiDriving::Controls(const AiSenses& s, AiDrivingState& state) {
     c.throttle = std::clamp(std::abs(d.z) - std::abs(d.x), 0.5f, 1.0f) - std::abs(state.newInputSteer) * 0.5f;
   }
   if (s.speed >= s.maximumSpeed) c.throttle = 0;  // the top speed, which the player's rank raises
-  // Backing up is wanted most with an obstacle close ahead, which is when the rays' correction
-  // takes the throttle down to nothing: the car would stand and count itself stuck again.
-  if (state.reversing) c.throttle = std::max(c.throttle, kReverseThrottle);
+  if (!state.reversing && s.forwardVelocity < -kRollingBack) {
+    // Still rolling back after backing up (or down a slope): stop first; pulling away at part
+    // throttle takes seconds, and the steering swings the nose the wrong way meanwhile.
+    c.brake = 1;
+    c.throttle = 0;
+  }
+  if (state.reversing) {
+    // Backing up is wanted most with an obstacle close ahead, which is when the rays'
+    // correction takes the throttle down to nothing: the car would stand and count itself
+    // stuck again. Still rolling forwards, it stops first: full reverse torque on a wheel at
+    // full lock spins the car round instead.
+    const bool rollingOn = s.forwardVelocity > kRollingBack;
+    c.brake = rollingOn ? 1.0f : 0.0f;
+    c.throttle = rollingOn ? 0.0f : std::max(c.throttle, kReverseThrottle);
+  }
   return c;
 }
 
@@ -76,6 +91,9 @@ void AiDriving::SenseObstacles(const AiSenses& s, AiDrivingState& state) {
     const float length = s.rayLengths[i];
     steer += Mathf::Lerp(kAiRays[i].steer, 0, length > 0 ? s.rayHits[i] / length : 1);
   }
+  // The wide rays' free length on each side (their whole length when they hit nothing).
+  const auto free = [&s](std::size_t ray) { return s.rayHits[ray] < 0 ? s.rayLengths[ray] : s.rayHits[ray]; };
+  state.roomierSide = free(1) > free(0) ? -1.0f : 1.0f;
   state.raycasting = any;
   state.newInputSteer = any ? steer : 0;
   state.ignoreWaypointNow = any && std::abs(steer) > 0.5f;
@@ -87,11 +105,19 @@ void AiDriving::HandleStuck(const AiSenses& s, AiDrivingState& state) {
     state.resetTime = 0;
     return;
   }
-  // Turned round, the car counts as stuck too: on a narrow deck a turn back at full lock ends
-  // against the rail, and backing off it is how it comes round.
-  if ((s.speed <= 15 && s.forwardVelocity < 1) || state.turnBackSide != 0) state.resetTime += s.step;
+  if (s.speed <= 15 && s.forwardVelocity < 1) state.resetTime += s.step;
+  // Turning back with the rail just ahead, it backs off at once, as a driver makes a three-point
+  // turn, instead of pressing against the rail until it counts as stuck.
+  const auto close = [&s](std::size_t ray) { return s.rayHits[ray] >= 0 && s.rayHits[ray] <= kTurnBackRoom; };
+  if (state.turnBackSide != 0 && !state.reversing && (close(2) || close(3))) {
+    state.resetTime = std::max(state.resetTime, 4.0f);
+    state.turningBack = true;
+  }
   if (state.resetTime >= 4) state.reversing = true;
-  if (state.resetTime >= 6 || s.speed >= 25) {
+  // Backing up in a three-point turn ends once the path lies ahead again.
+  const bool turned = state.turningBack && state.turnBackSide == 0;
+  if (state.resetTime >= 6 || s.speed >= 25 || turned) {
+    state.turningBack = false;
     state.reversing = false;
     state.resetTime = 0;
   }

@@ -43,6 +43,8 @@ struct AiDrivingState {
   bool reversing = false;
   float resetTime = 0;
   float turnBackSide = 0;  // -1 left, 1 right while turning back towards a path behind, else 0
+  bool turningBack = false;  // backing up in a three-point turn
+  float roomierSide = 1;     // -1 left, 1 right: where the wide rays saw more room last step
 };
 
 class AiDriving {
@@ -58,6 +60,13 @@ class AiDriving {
   // How far (x of a unit desired velocity) a path behind must lie on the other side to turn
   // a turn back the other way.
   static constexpr float kTurnBackSwitch = 0.5f;
+  // A turn back is over once the path lies within 60 degrees ahead (z of a unit desired velocity).
+  static constexpr float kTurnBackDone = 0.5f;
+  // Rolling backwards faster than this (m/s) while not backing up, the car brakes.
+  static constexpr float kRollingBack = 0.5f;
+  // Turning back, an obstacle this near ahead of the car's centre (metres, tight rays) makes
+  // it back up at once.
+  static constexpr float kTurnBackRoom = 4.0f;
 
   // Navigation, then the rays, then stuck handling, in that order: the controls use the
   // rays' correction from the step before, as the car's own order has it.

@@ -83,9 +83,13 @@ float VelkSmartAICar::GearSpeed(int gear) const {
 void VelkSmartAICar::FixedUpdate() {
   if (!rigid) return;
   const float step = engine().time().fixedDeltaTime;
-  // The public fields are the driver's state as the scene may set it; the turn back's side is
+  // The public fields are the driver's state as the scene may set it; how a turn back goes is
   // the driver's own.
-  driver_ = {newInputSteer, raycasting, ignoreWaypointNow, reversing, resetTime, driver_.turnBackSide};
+  driver_.newInputSteer = newInputSteer;
+  driver_.raycasting = raycasting;
+  driver_.ignoreWaypointNow = ignoreWaypointNow;
+  driver_.reversing = reversing;
+  driver_.resetTime = resetTime;
   EngineStep(step);
 
   AiSenses senses;
@@ -164,7 +168,8 @@ void VelkSmartAICar::EngineStep(float step) {
     if (wheel && front) wheel->motorTorque = torque;
   for (WheelCollider* wheel : {RearLeftWheelCollider.get(), RearRightWheelCollider.get()})
     if (wheel && rear) wheel->motorTorque = torque;
-  const float brake = reversing ? 0 : brakeTorque * brakeInput;
+  // The driver brakes while backing up only to stop a car still rolling forwards.
+  const float brake = brakeTorque * brakeInput;
   for (WheelCollider* wheel : {FrontLeftWheelCollider.get(), FrontRightWheelCollider.get(),
                                RearLeftWheelCollider.get(), RearRightWheelCollider.get()})
     if (wheel) wheel->brakeTorque = brake;

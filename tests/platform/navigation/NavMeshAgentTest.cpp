@@ -3,6 +3,10 @@
 // arrival, and is zero without a mesh, off the mesh or without a destination.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationModule.h"
@@ -87,6 +91,44 @@ TEST(NavMeshAgentTest, StandsStillWithoutAUsablePlan) {
   w.Step();
   EXPECT_EQ(w.nav.mesh(), nullptr);  // the scene's mesh went with its scene
   EXPECT_EQ(w.agent.desiredVelocity(), Vector3::zero());
+}
+
+TEST(NavMeshAgentTest, AWindingPathSteersAsItsWholeListOfCornersSays) {
+  // A staircase of decks: many corners, of which the agent finds only the first few to
+  // steer by, and the rest when asked for the corners or the distance left.
+  Engine engine;
+  NavigationModule& nav = engine.AddModule<NavigationModule>();
+  NavMeshGeometry g;
+  for (int i = 0; i < 5; ++i) {
+    const float o = 40.0f * static_cast<float>(i);
+    g.AddBox({o, 4.5f, o + 20}, Quaternion::identity(), {10, 1, 50});       // north
+    g.AddBox({o + 20, 4.5f, o + 40}, Quaternion::identity(), {50, 1, 10});  // east
+  }
+  NavMeshBuild b = NavMesh::Build(g, NavMeshSettings{});
+  ASSERT_TRUE(b.mesh) << b.error;
+  nav.SetMesh(b.mesh);
+  GameObject& carrier = engine.CreateObject("Carrier");
+  NavMeshAgent& agent = carrier.AddComponent<NavMeshAgent>();
+  agent.speed = 2;
+  agent.radius = 1;
+  ASSERT_TRUE(agent.SetDestination({180, 6, 200}));
+  for (const Vector3 at : {Vector3{0, 6, 0}, Vector3{20, 6, 40}, Vector3{160, 6, 175}, Vector3{178, 6, 200}}) {
+    SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.z));
+    carrier.SetPosition(at);
+    engine.RunFrame(engine.time().fixedDeltaTime);
+    const Vector3 desired = agent.desiredVelocity(), steering = agent.steeringTarget();
+    const float remaining = agent.remainingDistance();
+    const std::vector<Vector3> corners = agent.corners();
+    ASSERT_GE(corners.size(), at.x == 0 ? 8u : 2u);  // from the foot of the stairs, many corners
+    EXPECT_EQ(steering, corners[1]);
+    const float toCorner = (corners[1] - corners[0]).magnitude();
+    const float expected = corners.size() == 2 ? std::min(1.0f, toCorner / 2) * 2 : 2.0f;  // slows on the last leg
+    EXPECT_NEAR(desired.magnitude(), expected, 1e-4f);
+    EXPECT_GT(Alignment(desired, corners[0], corners[1]), 0.999f);
+    float along = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) along += (corners[i] - corners[i - 1]).magnitude();
+    EXPECT_FLOAT_EQ(remaining, along);
+  }
 }
 
 }  // namespace

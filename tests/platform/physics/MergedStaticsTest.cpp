@@ -81,6 +81,12 @@ std::vector<std::string> Answers(Track& t) {
       {{-20, 1, 0}, {1, 0.01f, 0}, all, QueryTriggerInteraction::Collide},   // along the whole row
   };
   std::vector<std::string> out;
+  // All at once, sharing one look-up of what is near them.
+  std::vector<vg::Ray> each;
+  for (const Ray& r : rays) each.push_back({r.from, r.dir, 600});
+  std::vector<RaycastHit> eachHits(each.size());
+  Physics::RaycastEach(t.w.engine, each, eachHits, all, QueryTriggerInteraction::Collide);
+  for (const RaycastHit& h : eachHits) out.push_back(h.collider ? "each " + Describe(h) : "each miss");
   for (const Ray& r : rays) {
     RaycastHit hit;
     out.push_back(Physics::Raycast(t.w.engine, r.from, r.dir, hit, 600, r.mask, r.triggers) ? Describe(hit) : "miss");

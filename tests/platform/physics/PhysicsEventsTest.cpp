@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "PhysicsScene.h"
 
@@ -158,6 +159,41 @@ TEST(PhysicsEvents, TurnedBoxesEnterATriggerOnlyWhenTheyOverlap) {
     box.useGravity = false;
     s.Steps(3);
     EXPECT_EQ(probe.Count("enter Box"), c.enters ? 1 : 0);
+  }
+}
+
+// A sphere and a turned box meet when the sphere reaches the box's face, edge or corner
+// (Bullet rounds a box's edges and corners by its 0.04 m margin), whichever of the two is
+// the trigger. A unit cube; a ball of radius 0.5 above it.
+TEST(PhysicsEvents, TriggerSpheresAndBoxesEnterOnlyWhenTheyOverlap) {
+  struct Case {
+    const char* name;
+    Vector3 box;   // Euler angles
+    float height;  // of the ball's centre above the cube's
+    bool enters;
+  };
+  const Case cases[] = {
+      {"a face, overlapping", {0, 0, 0}, 0.95f, true},
+      {"a face, a hair apart", {0, 0, 0}, 1.05f, false},
+      {"an edge, overlapping", {0, 0, 45}, 1.17f, true},
+      {"an edge, apart", {0, 0, 45}, 1.23f, false},
+      {"a corner, overlapping", {35.26f, 0, 45}, 1.3f, true},
+      {"a corner, apart", {35.26f, 0, 45}, 1.39f, false},
+  };
+  for (const bool sphereIsTrigger : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (sphereIsTrigger ? ", the ball the trigger" : ", the cube the trigger"));
+      PhysicsScene s;
+      GameObject& cube = sphereIsTrigger ? s.StaticBox("Cube", {0, 0, 0}, {1, 1, 1}) : s.Trigger("Cube", {0, 0, 0}, {1, 1, 1});
+      cube.SetRotation(Quaternion::Euler(c.box));
+      auto& probe = cube.AddComponent<PhysicsProbe>();
+      Rigidbody& ball = s.DynamicSphere("Ball", {0, c.height, 0}, 0.5f);
+      ball.useGravity = false;
+      ball.gameObject().GetComponent<SphereCollider>()->isTrigger = sphereIsTrigger;
+      s.Steps(3);
+      EXPECT_EQ(probe.Count("enter Ball"), c.enters ? 1 : 0);
+      EXPECT_EQ(probe.collisions.size(), 0u);
+    }
   }
 }
 

@@ -104,13 +104,29 @@ TEST(AiDrivingTest, BacksUpAfterFourSecondsStuckAndStopsAtSixOrAtSpeed) {
   state.resetTime = 4.5f;
   AiDriving::HandleStuck(At(25), state);  // moving again
   EXPECT_FALSE(state.reversing);
-  // Reversing steers against the path, at full throttle even with an obstacle close ahead.
-  AiSenses back = At(3, {0.4f, 0, 0.5f});
-  state.reversing = true;
-  state.newInputSteer = 1;
-  const DriveControls c = AiDriving::Controls(back, state);
-  EXPECT_NEAR(c.steer, 0.6f, 1e-5f);
-  EXPECT_EQ(c.throttle, 1.0f);
+  // Reversing steers at full lock against the pull of the path and the rays together, so the
+  // nose swings towards the path and away from the obstacle (steering right while backing up
+  // from something on the left would swing the nose into it); at full throttle even with an
+  // obstacle close ahead; straight into something, it swings its nose out to the right. Still
+  // rolling forwards, it brakes first.
+  const struct {
+    Vector3 path;
+    float rays, forward, steer, throttle, brake;
+  } backing[] = {{{0.4f, 0, 0.5f}, 0, 0, -1, 1, 0},
+                 {{0.4f, 0, 0.5f}, 1, 0, -1, 1, 0},
+                 {{0.4f, 0, 0.5f}, -1, 0, 1, 1, 0},
+                 {{0, 0, 1}, 0, 0, -1, 1, 0},
+                 {{0, 0, 1}, 0, 2, -1, 0, 1}};
+  for (const auto& b : backing) {
+    state.reversing = true;
+    state.newInputSteer = b.rays;
+    AiSenses s = At(3, b.path);
+    s.forwardVelocity = b.forward;
+    const DriveControls c = AiDriving::Controls(s, state);
+    EXPECT_EQ(c.steer, b.steer) << b.path.x << " with rays " << b.rays;
+    EXPECT_EQ(c.throttle, b.throttle);
+    EXPECT_EQ(c.brake, b.brake);
+  }
 
   // Through the race, a car standing braked is not stuck.
   AiDrivingState done;
@@ -124,29 +140,50 @@ TEST(AiDrivingTest, APathBehindTurnsTheCarBackAtFullLockOnOneSide) {
   const struct {
     const char* name;
     std::vector<Vector3> path;  // desired velocity in car space, step after step
-    float rays;                 // the rays' correction
+    float roomier;              // the side the wide rays saw more room on
     float steer;                // after the last step
   } cases[] = {
-      {"ahead: the sideways part", {{0.3f, 0, 0.9f}}, 0, 0.3f},
-      {"behind, to the left", {{-0.2f, 0, -0.9f}}, 0, -1},
-      {"straight behind, the side stays", {{0.1f, 0, -1}, {-0.1f, 0, -1}, {-0.3f, 0, -0.9f}}, 0, 1},
-      {"clearly on the other side", {{0.1f, 0, -1}, {-0.6f, 0, -0.8f}}, 0, -1},
-      {"straight behind, away from a rail on the left", {{-0.1f, 0, -1}}, 0.5f, 1},
-      {"ahead again: the turn is over", {{0.1f, 0, -1}, {-0.2f, 0, 0.9f}}, 0, -0.2f},
+      {"ahead: the sideways part", {{0.3f, 0, 0.9f}}, 1, 0.3f},
+      {"behind, clearly to the left", {{-0.7f, 0, -0.7f}}, 1, -1},
+      {"straight behind, the side stays", {{0.1f, 0, -1}, {-0.1f, 0, -1}, {-0.3f, 0, -0.9f}}, 1, 1},
+      {"straight behind, more room on the left", {{0.1f, 0, -1}}, -1, -1},
+      {"clearly on the other side", {{0.1f, 0, -1}, {-0.6f, 0, -0.8f}}, 1, -1},
+      {"across the deck: still turning", {{0.1f, 0, -1}, {0.9f, 0, 0.3f}}, 1, 1},
+      {"well ahead again: the turn is over", {{0.1f, 0, -1}, {-0.2f, 0, 0.9f}}, 1, -0.2f},
   };
   for (const auto& c : cases) {
     AiDrivingState state;
-    state.newInputSteer = c.rays;
+    state.roomierSide = c.roomier;
     DriveControls out;
     for (const Vector3& d : c.path) out = AiDriving::Controls(At(10, d), state);
-    EXPECT_NEAR(out.steer, c.steer + (c.path.back().z >= 0 ? c.rays : 0), 1e-5f) << c.name;
+    EXPECT_NEAR(out.steer, c.steer, 1e-5f) << c.name;
   }
-  // Turned round, it counts as stuck however fast it goes, so it backs off the rail it meets.
+  // Turning back with the rail close ahead, it backs off at once (a three-point turn), for as
+  // long as a stuck car does.
+  for (const float rail : {-1.0f, 6.0f, 3.0f}) {
+    AiDrivingState state;
+    AiSenses behind = At(10, {0.3f, 0, -0.9f});
+    behind.rayHits[2] = behind.rayHits[3] = rail;
+    AiDriving::Step(behind, state);
+    EXPECT_EQ(state.reversing, rail >= 0 && rail <= AiDriving::kTurnBackRoom) << rail;
+    EXPECT_TRUE(!state.reversing || state.resetTime == 4.0f);
+    if (!state.reversing) continue;
+    AiDriving::Step(At(0, {0, 0, 1}), state);  // come round: the path lies ahead
+    EXPECT_FALSE(state.reversing);
+  }
+}
+
+TEST(AiDrivingTest, StillRollingBackAfterBackingUpItBrakesBeforePullingAway) {
   AiDrivingState state;
-  AiSenses behind = At(20, {0, 0, -1});
-  behind.forwardVelocity = 6;
-  for (int i = 0; i < 201; ++i) AiDriving::Step(behind, state);
-  EXPECT_TRUE(state.reversing);
+  AiSenses rolling = At(6, {0.8f, 0, 0.6f});
+  rolling.forwardVelocity = -2;
+  DriveControls c = AiDriving::Controls(rolling, state);
+  EXPECT_EQ(c.brake, 1.0f);
+  EXPECT_EQ(c.throttle, 0.0f);
+  state.reversing = true;  // backing up it rolls back on purpose
+  c = AiDriving::Controls(rolling, state);
+  EXPECT_EQ(c.brake, 0.0f);
+  EXPECT_EQ(c.throttle, 1.0f);
 }
 
 TEST(AiDrivingTest, ShiftsUpPastTenPercentOverTheGearsTopAndDownBelowNinetyOfTheOneBefore) {
