@@ -32,9 +32,10 @@ class PhysicsWorld::Filter : public btOverlapFilterCallback {
   }
 
  private:
-  // A rider meets neither its vehicle's solid parts nor the vehicle's other riders.
+  // A rider is a part of its vehicle: it meets neither the vehicle's parts (its triggers
+  // among them) nor the vehicle's other riders.
   static bool Riding(const ObjectInfo& a, const ObjectInfo& b) {
-    return a.ridesOn >= 0 && !b.trigger && (b.body == a.ridesOn || b.ridesOn == a.ridesOn);
+    return a.ridesOn >= 0 && (b.body == a.ridesOn || b.ridesOn == a.ridesOn);
   }
   const PhysicsWorld& w_;
 };

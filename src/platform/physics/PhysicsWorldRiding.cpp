@@ -4,9 +4,10 @@
 // friction holds, the vehicle pressing too little on it (a jump) or no longer carrying it
 // (frozen, removed, teleported), a touch of anything that does not move with the vehicle, or
 // a call that moves the body itself. It then goes back to the solver where it is, with the
-// vehicle's velocity at its place. A rider costs the solver nothing and meets neither the
-// vehicle's solid parts nor the vehicle's other riders; it still meets triggers (the vehicle's
-// own among them), the ground and every other body, and the vehicle still carries its weight.
+// vehicle's velocity at its place. A rider is a part of the vehicle: it costs the solver
+// nothing and meets neither the vehicle's parts (solid or trigger) nor the vehicle's other
+// riders; it still meets every other trigger, the ground and every other body, and the
+// vehicle still carries its weight.
 #include "platform/physics/PhysicsWorld.h"
 
 #include <LinearMath/btTransformUtil.h>
