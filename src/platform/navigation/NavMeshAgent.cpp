@@ -12,6 +12,13 @@ namespace {
 constexpr float kCornerEpsilon = 0.01f;
 // Corners found each step: the start, the next corner and a sign of whether more follow.
 constexpr std::size_t kSteerCorners = 4;
+
+// The first corner past the start, or the corner count when there is none.
+std::size_t FirstCornerAhead(const std::vector<Vector3>& corners) {
+  std::size_t next = 1;
+  while (next < corners.size() && (corners[next] - corners[0]).magnitude() <= kCornerEpsilon) ++next;
+  return next;
+}
 }  // namespace
 
 NavMeshAgent::NavMeshAgent() {
@@ -57,12 +64,10 @@ void NavMeshAgent::PlanIfStale() const {
   status_ = module_->FindPath(plannedFrom_, destination_, corners_, corridor_, kSteerCorners);
   allCorners_ = corners_.size() < kSteerCorners;
   if (corners_.empty()) return;
-  std::size_t next = 1;
-  while (next < corners_.size() && (corners_[next] - corners_[0]).magnitude() <= kCornerEpsilon) ++next;
+  std::size_t next = FirstCornerAhead(corners_);
   if (next + 1 >= corners_.size() && !allCorners_) {  // is it the last corner? The whole path tells
     AllCorners();
-    next = 1;
-    while (next < corners_.size() && (corners_[next] - corners_[0]).magnitude() <= kCornerEpsilon) ++next;
+    next = FirstCornerAhead(corners_);
   }
   if (next >= corners_.size()) {
     steering_ = corners_.back();
