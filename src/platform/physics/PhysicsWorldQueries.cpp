@@ -57,7 +57,8 @@ namespace {
 template <class Leaf>
 void LeavesInBox(const btDbvt& tree, const btDbvtVolume& bounds, std::vector<const btDbvtNode*>& stack, Leaf&& leaf) {
   if (!tree.m_root) return;
-  stack.resize(static_cast<std::size_t>(tree.m_leaves) + 2);
+  const std::size_t depth = static_cast<std::size_t>(tree.m_leaves) + 2;
+  if (stack.size() < depth) stack.resize(depth);
   const btDbvtNode** const bottom = stack.data();
   const btDbvtNode** top = bottom;
   *top++ = tree.m_root;
@@ -278,9 +279,12 @@ void PhysicsWorld::AddNearShape(int slot, const btTransform& pose) const {
   s.shape = r.shape;
   s.trigger = r.built.isTrigger;
   s.layerBit = 1u << std::clamp(r.c->gameObject().layer, 0, 31);
-  if (r.shape == Shape::Box)
-    s.extent = static_cast<const btBoxShape&>(*r.bt).getHalfExtentsWithMargin();
-  else if (r.shape == Shape::Sphere)
+  if (r.shape == Shape::Box) {
+    // getHalfExtentsWithMargin's sum, without its three virtual calls for the one margin.
+    const auto& box = static_cast<const btBoxShape&>(*r.bt);
+    const btScalar m = box.getMarginNV();
+    s.extent = box.getHalfExtentsWithoutMargin() + btVector3(m, m, m);
+  } else if (r.shape == Shape::Sphere)
     s.extent.setValue(static_cast<const btSphereShape&>(*r.bt).getRadius(), 0, 0);
 }
 
