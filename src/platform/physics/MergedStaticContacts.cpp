@@ -182,7 +182,8 @@ void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, c
 
 btCollisionAlgorithm* MergedStaticContacts::CreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
-  if (!TreeCompound(swapped ? b : a) || TreeCompound(swapped ? a : b)) return general->CreateCollisionAlgorithm(ci, a, b);
+  if (!enabled || !TreeCompound(swapped ? b : a) || TreeCompound(swapped ? a : b))
+    return general->CreateCollisionAlgorithm(ci, a, b);
   void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(MergedStaticContacts));
   return new (memory) MergedStaticContacts(ci, a, b, swapped, scratch);
 }

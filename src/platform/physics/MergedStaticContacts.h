@@ -38,17 +38,18 @@ class MergedStaticContacts : public btActivatingCollisionAlgorithm {
   }
   void getAllContactManifolds(btManifoldArray& manifolds) override;
 
-  // Chooses per pair: this algorithm when the compound side (body 1 when `swapped`) has a
-  // tree and the other side is not such a compound itself, else `general`'s.
+  // Chooses per pair: this algorithm while `enabled` when the compound side (body 1 when
+  // `swapped`) has a tree and the other side is not such a compound itself, else `general`'s.
   struct CreateFunc : btCollisionAlgorithmCreateFunc {
-    CreateFunc(btCollisionAlgorithmCreateFunc* generalPairs, bool compoundSecond, Scratch& shared)
-        : general(generalPairs), swapped(compoundSecond), scratch(shared) {}
+    CreateFunc(btCollisionAlgorithmCreateFunc* generalPairs, bool compoundSecond, Scratch& shared, const bool& on)
+        : general(generalPairs), swapped(compoundSecond), scratch(shared), enabled(on) {}
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                    const btCollisionObjectWrapper* a,
                                                    const btCollisionObjectWrapper* b) override;
     btCollisionAlgorithmCreateFunc* general;
     bool swapped;
     Scratch& scratch;
+    const bool& enabled;
   };
 
  private:

@@ -73,7 +73,9 @@ void PhysicsWorld::BuildWorld() {
     const bool swapped = first != COMPOUND_SHAPE_PROXYTYPE;
     for (const auto& f : batchPairs_)
       if (f->general == general && f->swapped == swapped) return f.get();
-    return batchPairs_.emplace_back(std::make_unique<MergedStaticContacts::CreateFunc>(general, swapped, batchScratch_)).get();
+    return batchPairs_
+        .emplace_back(std::make_unique<MergedStaticContacts::CreateFunc>(general, swapped, batchScratch_, leanCompoundPairs))
+        .get();
   };
   for (int t = 0; t < MAX_BROADPHASE_COLLISION_TYPES; ++t) {
     dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, t, batchPairsFor(COMPOUND_SHAPE_PROXYTYPE, t));
