@@ -37,6 +37,11 @@ namespace {
 
 constexpr unsigned short kWalkableFlag = 1;
 constexpr int kMaxTileBits = 14;
+// The narrow first search for a point on the surface: wide enough to reach both tiles
+// where the point sits on their seam, and this far past a climb (a polygon's bounds hold
+// its surface only up to rounding).
+constexpr float kNarrowWidth = 0.05f;
+constexpr float kNarrowHeightMargin = 0.25f;
 
 template <class T, void (*Free)(T*)>
 struct RecastFree {
@@ -287,11 +292,27 @@ NavMeshBuild NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s) 
 
 bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3]) const {
   const float centre[3] = {p.x, p.y, p.z};
-  const float ext[3] = {settings_.searchExtents.x, settings_.searchExtents.y, settings_.searchExtents.z};
+  dtNavMeshQuery& q = *parts_->query;
   dtPolyRef found = 0;
+  // Detour ranks a polygon the point stands over, within a climb of its surface, as
+  // distance 0, and keeps the first of equals in one fixed order (tiles, then each tile's
+  // tree). Every such polygon touches a narrow box round the point that reaches a climb up
+  // and down, so when the narrow search finds one it is the answer of the full search
+  // too; only a point off the surface pays for the full extents.
+  const float climb = settings_.agentClimb;
+  if (settings_.searchExtents.y >= climb + kNarrowHeightMargin) {
+    const float narrow[3] = {kNarrowWidth, settings_.searchExtents.y, kNarrowWidth};
+    bool over = false;
+    if (dtStatusSucceed(q.findNearestPoly(centre, narrow, &parts_->filter, &found, onMesh, &over)) && found != 0 &&
+        over && std::fabs(centre[1] - onMesh[1]) - climb <= 0) {
+      ref = found;
+      return true;
+    }
+  }
+  const float ext[3] = {settings_.searchExtents.x, settings_.searchExtents.y, settings_.searchExtents.z};
+  found = 0;
   // Success with reference 0 means nothing lay within the extents.
-  if (dtStatusFailed(parts_->query->findNearestPoly(centre, ext, &parts_->filter, &found, onMesh)) || found == 0)
-    return false;
+  if (dtStatusFailed(q.findNearestPoly(centre, ext, &parts_->filter, &found, onMesh)) || found == 0) return false;
   ref = found;
   return true;
 }

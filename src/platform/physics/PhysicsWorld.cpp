@@ -51,6 +51,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   events_.reserve(128);
   candidates_.reserve(64);
   nearby_.reserve(256);
+  nearShapes_.reserve(256);
+  rayEnds_.reserve(16);
+  nodeStack_.reserve(256);
   wheels_ = std::make_unique<WheelStep>(*this);
   AddStepHook(*wheels_);
 }

@@ -28,6 +28,12 @@ float RadiusOf(const WheelCollider& w) { return std::isfinite(w.radius) && w.rad
 float TravelOf(const WheelCollider& w) {
   return std::isfinite(w.suspensionDistance) && w.suspensionDistance > 0 ? w.suspensionDistance : 0.0f;
 }
+// AngleAxis(steer, up) * forward written out: the rotation's zero terms cost nothing.
+Vector3 SteeredForward(float steerDeg) {
+  const Quaternion r = Quaternion::AngleAxis(steerDeg, Vector3::up());
+  const float t = r.y * 2.0f;
+  return {t * r.w, 0, 1 - r.y * t};
+}
 }  // namespace
 
 WheelStep::Suspension WheelStep::SuspensionOf(const WheelCollider& w) {
@@ -194,7 +200,7 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
         load += sprung * (g * kBumpStiffness * spring * spring + std::max(0.0f, speed) / dt * kBumpCatch * bump);
       }
       if (!std::isfinite(load) || load < 0) load = 0;
-      const Vector3 heading = q * (Quaternion::AngleAxis(w.steerAngle, Vector3::up()) * Vector3::forward());
+      const Vector3 heading = q * SteeredForward(w.steerAngle);
       Vector3 fwd = (heading - n * Vector3::Dot(heading, n)).normalized();
       if (fwd == Vector3::zero()) fwd = q * Vector3::forward();
       const Vector3 side = Vector3::Cross(n, fwd);

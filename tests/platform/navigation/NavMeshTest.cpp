@@ -122,6 +122,42 @@ TEST(NavMeshTest, PointsOffTheMeshFindNoPath) {
   EXPECT_NEAR(onMesh.y, 5, 0.25f);
 }
 
+TEST(NavMeshTest, APointOnTheSurfaceIsFoundWhereTheFullSearchFindsIt) {
+  // Small tiles, so seams run through the decks, and bridges over the lower deck, one so
+  // low that a point under it is within a climb of both: a point standing on the surface
+  // is looked up in a narrow box first. A mesh whose search reaches too
+  // little height for that narrow box always searches its full extents; both must agree.
+  NavMeshGeometry g;
+  g.AddBox({0, 4.5f, 20}, Quaternion::Euler(0, 10, 0), {14, 1, 60});
+  g.AddBox({0, 8, 20}, Quaternion::Euler(0, 80, 0), {12, 1, 40});  // top at 8.5, 2.5 m clear
+  g.AddBox({0, 6.45f, 36}, Quaternion::Euler(0, 45, 0), {8, 0.5f, 30});  // top at 6.7: both in reach
+  NavMeshSettings narrowFirst;
+  narrowFirst.tileCells = 32;
+  NavMeshSettings fullOnly = narrowFirst;
+  fullOnly.searchExtents.y = narrowFirst.agentClimb + 0.2f;
+  NavMeshBuild a = NavMesh::Build(g, narrowFirst), b = NavMesh::Build(g, fullOnly);
+  ASSERT_TRUE(a.mesh && b.mesh) << a.error << b.error;
+  ASSERT_GT(a.mesh->tileCount(), 4);
+  // Off the surface the two searches may rightly differ (one reaches further up and down).
+  auto standsOn = [&](Vector3 p, Vector3 onMesh) {
+    return onMesh.x == p.x && onMesh.z == p.z && std::fabs(p.y - onMesh.y) <= narrowFirst.agentClimb;
+  };
+  int onSurface = 0;
+  for (float x = -20; x <= 20; x += 0.37f)
+    for (float z = -12; z <= 52; z += 0.41f)
+      for (float y : {5.05f, 5.5f, 5.85f, 6.0f, 6.9f, 7.5f, 8.55f, 9.0f, 9.35f}) {
+        const Vector3 p{x, y, z};
+        Vector3 pa, pb;
+        const bool fa = a.mesh->SamplePosition(p, pa) && standsOn(p, pa);
+        const bool fb = b.mesh->SamplePosition(p, pb) && standsOn(p, pb);
+        ASSERT_EQ(fa, fb) << x << " " << y << " " << z;
+        if (!fa) continue;
+        ++onSurface;
+        ASSERT_EQ(pa, pb) << x << " " << y << " " << z;
+      }
+  EXPECT_GT(onSurface, 1000);
+}
+
 TEST(NavMeshTest, GeometryWithNothingToWalkOnIsRefused) {
   NavMeshGeometry insideOut;  // a floor whose triangles face down
   insideOut.AddTriangle({-10, 0, -10}, {10, 0, -10}, {10, 0, 10});
