@@ -26,6 +26,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsMesh.h"
+#include "platform/physics/MergedStaticContacts.h"
 #include "platform/physics/PhysicsStepHook.h"
 #include "platform/physics/TriggerBoxOverlap.h"
 #include "platform/physics/TriggerSphereBox.h"
@@ -78,6 +79,10 @@ class PhysicsWorld {
   // Whether static solid boxes, spheres and capsules share compound objects (true by
   // default); read as each collider enters the world, so set it before building a scene.
   bool mergeStatics = true;
+  // Whether pairs with compounds run the world's own algorithms (true by default), which do
+  // Bullet's work without its per-child overhead; Bullet's own when false, for comparison.
+  // The simulation is the same either way. Read as pairs form: set it before building a scene.
+  bool leanCompoundPairs = true;
   std::uint64_t stepHash() const { return stepHash_; }
   PhysicsStats stats() const;
   std::vector<BodyInfo> Bodies() const;
@@ -401,6 +406,8 @@ class PhysicsWorld {
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<TriggerBoxOverlap::CreateFunc> boxPairs_;  // outlives the dispatcher that uses it
   std::unique_ptr<TriggerSphereBox> sphereBoxPairs_, boxSpherePairs_;  // likewise
+  std::vector<std::unique_ptr<MergedStaticContacts::CreateFunc>> batchPairs_;  // likewise
+  MergedStaticContacts::Scratch batchScratch_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
