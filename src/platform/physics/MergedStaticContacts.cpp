@@ -17,6 +17,12 @@ const btCompoundShape* TreeCompound(const btCollisionObjectWrapper* w) {
   return compound->getDynamicAabbTree() ? compound : nullptr;
 }
 
+bool IsIdentity(const btTransform& t) {
+  const btMatrix3x3& m = t.getBasis();
+  return t.getOrigin() == btVector3(0, 0, 0) && m[0] == btVector3(1, 0, 0) && m[1] == btVector3(0, 1, 0) &&
+         m[2] == btVector3(0, 0, 1);
+}
+
 }  // namespace
 
 // The tree walk's visitor: collects the leaves it meets, in the walk's order.
@@ -148,9 +154,14 @@ void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, c
 
   // The children whose boxes in the tree meet the other shape's, in the order a walk of the
   // tree meets them: every such leaf lies among those kept for a box around this one.
-  const btTransform otherInCompound = compoundWrap->getWorldTransform().inverse() * other->getWorldTransform();
+  // A batch stands at the origin: there the other shape's pose in its frame is its own
+  // (the same numbers Bullet's inverse-and-product gives, save the sign of a zero).
+  const btTransform& compoundPose = compoundWrap->getWorldTransform();
   btVector3 lo, hi;
-  other->getCollisionShape()->getAabb(otherInCompound, lo, hi);
+  if (IsIdentity(compoundPose))
+    other->getCollisionShape()->getAabb(other->getWorldTransform(), lo, hi);
+  else
+    other->getCollisionShape()->getAabb(compoundPose.inverse() * other->getWorldTransform(), lo, hi);
   const btScalar reach = result->m_closestPointDistanceThreshold;
   lo -= btVector3(reach, reach, reach);
   hi += btVector3(reach, reach, reach);

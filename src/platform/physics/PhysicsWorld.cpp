@@ -192,8 +192,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     b.preAngular = Vg(b.body->getAngularVelocity());
     b.preSweep = b.body->getWorldTransform() * b.sweepCenter;
   }
-  for (int slot : liveBodies_)
-    if (bodies_[slot].rb) PlaceFollowers(bodies_[slot]);
+  // Followers stand where the last write-back, teleport or rebuild put them: every path
+  // that moves a body places its followers at once.
 }
 
 void PhysicsWorld::Step(float dt) {
