@@ -5,17 +5,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <LinearMath/btAabbUtil2.h>
 
-#include <new>
 
 namespace vg {
 namespace {
-
-const btCompoundShape* TreeCompound(const btCollisionObjectWrapper* w) {
-  const btCollisionShape* s = w->getCollisionShape();
-  if (!s->isCompound()) return nullptr;
-  const auto* compound = static_cast<const btCompoundShape*>(s);
-  return compound->getDynamicAabbTree() ? compound : nullptr;
-}
 
 bool IsIdentity(const btTransform& t) {
   const btMatrix3x3& m = t.getBasis();
@@ -37,7 +29,7 @@ class MergedStaticContacts::Leaves : public btDbvt::ICollide {
 
 MergedStaticContacts::MergedStaticContacts(const btCollisionAlgorithmConstructionInfo& ci,
                                            const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                                           bool swapped, Scratch& scratch)
+                                           bool swapped, CompoundScratch& scratch)
     : btActivatingCollisionAlgorithm(ci, a, b), scratch_(scratch), shared_(ci.m_manifold), swapped_(swapped) {
   const auto* compound = static_cast<const btCompoundShape*>((swapped ? b : a)->getCollisionShape());
   revision_ = compound->getUpdateRevision();
@@ -189,14 +181,6 @@ void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, c
       Free(c.algorithm);
   }
   children_.resize(kept);
-}
-
-btCollisionAlgorithm* MergedStaticContacts::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
-  if (!enabled || !TreeCompound(swapped ? b : a) || TreeCompound(swapped ? a : b))
-    return general->CreateCollisionAlgorithm(ci, a, b);
-  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(MergedStaticContacts));
-  return new (memory) MergedStaticContacts(ci, a, b, swapped, scratch);
 }
 
 }  // namespace vg
