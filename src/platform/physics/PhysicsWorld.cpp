@@ -51,6 +51,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   events_.reserve(128);
   candidates_.reserve(64);
   nearby_.reserve(256);
+  nearShapes_.reserve(256);
+  rayEnds_.reserve(16);
+  nodeStack_.reserve(256);
   wheels_ = std::make_unique<WheelStep>(*this);
   AddStepHook(*wheels_);
 }
@@ -62,8 +65,26 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::BuildWorld() {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(sizeof(MergedStaticContacts));
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // Pairs with a batch of merged pieces pay for the pieces they touch (see MergedStaticContacts).
+  batchPairs_.clear();
+  const auto batchPairsFor = [&](int first, int second) {
+    btCollisionAlgorithmCreateFunc* general = config_->getCollisionAlgorithmCreateFunc(first, second);
+    const bool swapped = first != COMPOUND_SHAPE_PROXYTYPE;
+    for (const auto& f : batchPairs_)
+      if (f->general == general && f->swapped == swapped) return f.get();
+    return batchPairs_
+        .emplace_back(std::make_unique<MergedStaticContacts::CreateFunc>(general, swapped, batchScratch_, leanCompoundPairs))
+        .get();
+  };
+  for (int t = 0; t < MAX_BROADPHASE_COLLISION_TYPES; ++t) {
+    dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, t, batchPairsFor(COMPOUND_SHAPE_PROXYTYPE, t));
+    if (t != COMPOUND_SHAPE_PROXYTYPE)
+      dispatcher_->registerCollisionCreateFunc(t, COMPOUND_SHAPE_PROXYTYPE, batchPairsFor(t, COMPOUND_SHAPE_PROXYTYPE));
+  }
   // Trigger box pairs only need to know whether they overlap (see TriggerBoxOverlap).
   boxPairs_ = std::make_unique<TriggerBoxOverlap::CreateFunc>(
       config_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
@@ -104,6 +125,7 @@ void PhysicsWorld::ClearWorld() {
   boxPairs_.reset();
   sphereBoxPairs_.reset();
   boxSpherePairs_.reset();
+  batchPairs_.clear();
   config_.reset();
 }
 
