@@ -296,7 +296,7 @@ class PhysicsWorld {
   // that meets that box is tested against: a collider's own, a body's parts, or the piece.
   struct Nearby {
     btVector3 box[2];
-    const btCollisionObject* unposed = nullptr;  // a body whose parts' poses are not yet taken
+    const btCollisionObject* unposed = nullptr;  // a body whose parts are not yet taken
     int body = -1;             // the owning body slot, for the wheels to pass over their own
     int first = 0, count = 0;  // in nearShapes_
   };
@@ -313,7 +313,7 @@ class PhysicsWorld {
   };
   static constexpr float kNearMargin = 0.05f;
   void AddNearShape(int slot, const btTransform& pose) const;
-  void PoseParts(Nearby& near) const;
+  void TakeParts(Nearby& near) const;  // a body's parts, posed, at the end of nearShapes_
   bool RayNear(const NearShape& shape, const btVector3& from, const btVector3& to, float& fraction,
                btVector3& normal) const;
   struct RayEnds {

@@ -57,7 +57,8 @@ namespace {
 template <class Leaf>
 void LeavesInBox(const btDbvt& tree, const btDbvtVolume& bounds, std::vector<const btDbvtNode*>& stack, Leaf&& leaf) {
   if (!tree.m_root) return;
-  stack.resize(static_cast<std::size_t>(tree.m_leaves) + 2);
+  const std::size_t depth = static_cast<std::size_t>(tree.m_leaves) + 2;
+  if (stack.size() < depth) stack.resize(depth);
   const btDbvtNode** const bottom = stack.data();
   const btDbvtNode** top = bottom;
   *top++ = tree.m_root;
@@ -216,7 +217,7 @@ void PhysicsWorld::CastRayNear(const btVector3& from, const btVector3& to, std::
   for (Nearby& near : nearby_) {
     if (excludeBody >= 0 && near.body == excludeBody) continue;
     if (!slab.Meets(from, near.box)) continue;
-    if (near.unposed) PoseParts(near);
+    if (near.unposed) TakeParts(near);
     const NearShape* shape = nearShapes_.data() + near.first;
     for (const NearShape* end = shape + near.count; shape != end; ++shape)
       if (shape->Allowed(mask, triggers) && RayNear(*shape, from, to, f, n)) visit(shape->slot, f, n);
@@ -243,15 +244,15 @@ void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers) co
         return;
       }
       Nearby near{{leaf->volume.Mins(), leaf->volume.Maxs()}, nullptr, info->body, static_cast<int>(nearShapes_.size()), 0};
-      if (info->kind == Kind::Collider) {
-        AddNearShape(info->slot, o->getWorldTransform());
-      } else {
-        const BodyRec& b = bodies_[info->slot];
-        if (info->shapeless || !b.rb) return;
-        // A body's parts are posed when a ray first meets its box: the wheels' own body never is.
-        for (int s : b.children) AddNearShape(s, btTransform::getIdentity());
+      if (info->kind == Kind::Body) {
+        // A body's parts are taken when a ray first meets its box: the wheels' own body, or
+        // the cars a feeler passes by, never are.
+        if (info->shapeless) return;
         near.unposed = o;
+        nearby_.push_back(near);
+        return;
       }
+      AddNearShape(info->slot, o->getWorldTransform());
       near.count = static_cast<int>(nearShapes_.size()) - near.first;
       if (near.count > 0) nearby_.push_back(near);
     });
@@ -278,19 +279,23 @@ void PhysicsWorld::AddNearShape(int slot, const btTransform& pose) const {
   s.shape = r.shape;
   s.trigger = r.built.isTrigger;
   s.layerBit = 1u << std::clamp(r.c->gameObject().layer, 0, 31);
-  if (r.shape == Shape::Box)
-    s.extent = static_cast<const btBoxShape&>(*r.bt).getHalfExtentsWithMargin();
-  else if (r.shape == Shape::Sphere)
+  if (r.shape == Shape::Box) {
+    // getHalfExtentsWithMargin's sum, without its three virtual calls for the one margin.
+    const auto& box = static_cast<const btBoxShape&>(*r.bt);
+    const btScalar m = box.getMarginNV();
+    s.extent = box.getHalfExtentsWithoutMargin() + btVector3(m, m, m);
+  } else if (r.shape == Shape::Sphere)
     s.extent.setValue(static_cast<const btSphereShape&>(*r.bt).getRadius(), 0, 0);
 }
 
-void PhysicsWorld::PoseParts(Nearby& near) const {
+void PhysicsWorld::TakeParts(Nearby& near) const {
   const btTransform& t = near.unposed->getWorldTransform();
-  for (int i = near.first; i < near.first + near.count; ++i) {
-    NearShape& s = nearShapes_[static_cast<std::size_t>(i)];
-    s.pose = t * colliders_[static_cast<std::size_t>(s.slot)].local;
-  }
+  const BodyRec& b = bodies_[static_cast<const ObjectInfo*>(near.unposed->getUserPointer())->slot];
   near.unposed = nullptr;
+  near.first = static_cast<int>(nearShapes_.size());
+  if (b.rb)
+    for (int s : b.children) AddNearShape(s, t * colliders_[static_cast<std::size_t>(s)].local);
+  near.count = static_cast<int>(nearShapes_.size()) - near.first;
 }
 
 namespace {
@@ -428,6 +433,10 @@ int PhysicsWorld::RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> h
   // What the mask refuses is refused for every ray: drop it once.
   std::size_t kept = 0, keptShapes = 0;
   for (Nearby& near : nearby_) {
+    if (near.unposed) {  // a body: its parts are judged when a ray meets it
+      nearby_[kept++] = near;
+      continue;
+    }
     const int first = static_cast<int>(keptShapes);
     for (int i = near.first; i < near.first + near.count; ++i)
       if (nearShapes_[static_cast<std::size_t>(i)].Allowed(mask, hitTriggers))
