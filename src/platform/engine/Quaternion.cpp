@@ -25,7 +25,8 @@ glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
-  const Vector3 n = axis.normalized();
+  // A unit axis (the world axes, mostly) would normalise to itself: skip the root and divisions.
+  const Vector3 n = axis.sqrMagnitude() == 1.0f ? axis : axis.normalized();
   const float h = deg * kDegToRad * 0.5f;
   const float s = std::sin(h);
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};

@@ -82,6 +82,8 @@ float Steepest(const WheelFrictionCurve& c) {
   return c.extremumSlip > 0 ? 2 * c.extremumValue * c.stiffness / c.extremumSlip
                             : std::numeric_limits<float>::infinity();
 }
+// Of the extremum slip, where the tyre counts as working at its peak.
+constexpr float kNearPeak = 1.0f;
 }  // namespace
 
 float WheelModel::ForwardSlip(float vx, float omega, float radius) {
@@ -96,15 +98,21 @@ int WheelModel::Substeps(const Input& in) {
   const float inertia = std::max(in.inertia, 1e-4f);
   const float m = std::max(in.quarterMass, 1e-3f);
   const float r = in.radius;
+  // Near its peak the tyre's force no longer follows the slip in proportion, and past it the
+  // slip runs away: there the substeps follow it closely.
+  if (std::fabs(ForwardSlip(in.vx, in.omega, r)) > kNearPeak * in.forward.extremumSlip ||
+      std::fabs(SidewaysSlip(in.vx, in.vy)) > kNearPeak * in.sideways.extremumSlip)
+    return kSubsteps;
   const float rolling = std::max(std::fabs(in.vx), std::fabs(in.omega * r)) + 0.1f;
   // Rates (1/s) at which the tyre's force takes each slip away: the forward slip against the
   // reduced mass, the slip angle against the quarter body. A substep takes at most all of it.
   const float along = in.load * Steepest(in.forward) / ReducedMass(m, r, inertia) / rolling;
   const float across = in.load * Steepest(in.sideways) / m / (std::fabs(in.vx) + 1.0f);
-  // The slip that the motor and the brake alone would add in a step, in extremum slips: a
-  // substep must not carry the tyre past its peak before its force answers.
+  // The slip that the motor and the brake alone would add in a step, in half extremum slips:
+  // a substep must not carry the tyre more than half way to its peak before its force
+  // answers, so that the slip it reports stays near the one it holds.
   const float torque = (std::fabs(in.motorTorque) + std::fabs(in.brakeTorque)) * r / inertia / rolling /
-                       std::max(in.forward.extremumSlip, 1e-3f);
+                       std::max(0.5f * in.forward.extremumSlip, 1e-3f);
   const float need = std::ceil(std::max(std::max(along, across) * in.dt, torque * in.dt));
   return std::isnan(need) || need >= kSubsteps ? kSubsteps : std::max(1, static_cast<int>(need));
 }

@@ -275,8 +275,9 @@ void VelkSmartAICar::ObstacleRays(AiSenses& senses) {
 
 void VelkSmartAICar::Stuck(const AiSenses& senses) {
   AiDriving::HandleStuck(senses, driver_);
+  if (speed > 5) return;  // the angles cost more than the speed test
   const Vector3 euler = gameObject().localRotation().eulerAngles();
-  if (euler.z > 60 && euler.z < 300 && speed <= 5)
+  if (euler.z > 60 && euler.z < 300)
     gameObject().SetLocalRotation(Quaternion::Euler(euler.x, euler.y, 0));  // upright where it lies
 }
 

@@ -32,25 +32,30 @@ TEST(WheelModel, SubstepsWhereTheTyreIsStiffOnly) {
   base.inertia = 0.5f * 20 * 0.35f * 0.35f;
   base.quarterMass = 300;
   base.load = 2950;
+  base.forward = WheelFrictionCurve::Forward();
+  base.sideways = WheelFrictionCurve::Sideways();
   struct Case {
     const char* name;
-    float vx, omegaRim, load, motor, brake, extremumSlip;
+    float vx, vy, omegaRim, load, motor, brake, extremumSlip;
     int lo, hi;
   };
   const Case cases[] = {
-      {"in the air", 30, 30, 0, 500, 0, 0.4f, 1, 1},
-      {"parked", 0, 0, 2950, 0, 0, 0.4f, 10, 10},
-      {"creeping", 2, 2, 2950, 0, 0, 0.4f, 10, 10},
-      {"landing hard", 30, 30, 40000, 0, 0, 0.4f, 10, 10},
-      {"cruising", 40, 40, 2950, 100, 0, 0.4f, 1, 3},
-      {"pulling at speed", 40, 41, 2950, 800, 0, 0.4f, 1, 3},
-      {"braking hard at speed", 30, 25, 2950, 0, 3000, 0.4f, 2, 9},
-      {"full throttle from rest", 0, 0, 2950, 1500, 0, 0.4f, 10, 10},
-      {"a step-shaped curve", 40, 40, 2950, 0, 0, 0, 10, 10},
+      {"in the air", 30, 0, 30, 0, 500, 0, 0.4f, 1, 1},
+      {"parked", 0, 0, 0, 2950, 0, 0, 0.4f, 10, 10},
+      {"creeping", 2, 0, 2, 2950, 0, 0, 0.4f, 10, 10},
+      {"landing hard", 30, 0, 30, 40000, 0, 0, 0.4f, 10, 10},
+      {"cruising", 40, 0.5f, 40, 2950, 100, 0, 0.4f, 1, 3},
+      {"pulling at speed", 40, 0, 41, 2950, 800, 0, 0.4f, 1, 3},
+      {"braking hard at speed", 30, 0, 25, 2950, 0, 3000, 0.4f, 2, 9},
+      {"full throttle from rest", 0, 0, 0, 2950, 1500, 0, 0.4f, 10, 10},
+      {"spinning at speed", 30, 0, 60, 2950, 0, 0, 0.4f, 10, 10},
+      {"cornering near the grip limit", 30, 8, 30, 2950, 0, 0, 0.4f, 10, 10},
+      {"a step-shaped curve", 40, 0, 40, 2950, 0, 0, 0, 10, 10},
   };
   for (const Case& c : cases) {
     WheelModel::Input in = base;
     in.vx = c.vx;
+    in.vy = c.vy;
     in.omega = c.omegaRim / in.radius;
     in.load = c.load;
     in.motorTorque = c.motor;
