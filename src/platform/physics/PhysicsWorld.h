@@ -321,6 +321,10 @@ class PhysicsWorld {
   // than the rays' by kKeepMargin. Good while the rays stay inside that box and no static
   // collider changed (staticRevision_); a gather then takes from it what meets its own box,
   // as a walk would, so the hits are the same.
+  // It also spares the walk of the broadphase's fixed set, which holds the statics and the
+  // movers that have not moved for a while: those movers it keeps too. Bullet moves a
+  // mover into that set only in its pair update (once a step), putting it at the head of the
+  // set's list, so an unchanged head at most one update later means no mover came to rest.
   struct NearPiece {
     btDbvtVolume box;   // in its batch's tree
     NearShape shape;    // its layer bit taken afresh at each use
@@ -332,9 +336,14 @@ class PhysicsWorld {
     btDbvtVolume box;
     std::vector<NearPiece> pieces;
     std::vector<const btCollisionObject*> lone;  // static colliders with an object of their own
+    std::vector<const btCollisionObject*> resting;  // movers in the fixed set
+    const btDbvtProxy* fixedHead = nullptr;         // the fixed set's list head when last used
+    int pass = 0;                                   // the broadphase's pair updates when last used
   };
   static constexpr float kKeepMargin = 4.0f;
+  bool NearCacheHolds(const NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const;
   void FillNearCache(NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const;
+  void NearLeaf(const btDbvtNode* leaf, bool hitTriggers) const;
   void TakeNearCache(const NearCache& cache, const btDbvtVolume& bounds) const;
   static bool StaysStill(const ObjectInfo& info);  // a batch, or a collider without a body that never moves
   void StaticsChanged();

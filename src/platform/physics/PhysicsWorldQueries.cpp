@@ -234,43 +234,32 @@ void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers, co
   nearShapes_.clear();
   candidates_.clear();  // the batches met, whose pieces come after the walk
   const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
-  NearCache* cache = nullptr;
   if (owner) {
     const auto [it, added] = nearCaches_.try_emplace(owner);
-    cache = &it->second;
-    if (added) cache->pieces.reserve(64), cache->lone.reserve(16);  // grows only past these
-    if (cache->revision != staticRevision_ || cache->hitTriggers != hitTriggers || !cache->box.Contain(bounds)) {
+    NearCache& cache = it->second;
+    if (added) cache.pieces.reserve(64), cache.lone.reserve(16), cache.resting.reserve(16);  // grows only past these
+    if (!NearCacheHolds(cache, bounds, hitTriggers)) {
       const btVector3 keep(kKeepMargin, kKeepMargin, kKeepMargin);
-      FillNearCache(*cache, btDbvtVolume::FromMM(min - keep, max + keep), hitTriggers);
+      FillNearCache(cache, btDbvtVolume::FromMM(min - keep, max + keep), hitTriggers);
     }
-  }
-  for (const btDbvt& tree : broadphase_->m_sets)
-    LeavesInBox(tree, bounds, nodeStack_, [&](const btDbvtNode* leaf) {
-      const auto* o = static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject);
-      const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
-      if (!info || (info->trigger && !hitTriggers)) return;
-      if (cache && StaysStill(*info)) return;  // the cache has it
-      if (info->kind == Kind::Batch) {
-        candidates_.push_back(o);
-        return;
-      }
-      Nearby near{{leaf->volume.Mins(), leaf->volume.Maxs()}, nullptr, info->body, static_cast<int>(nearShapes_.size()), 0};
-      if (info->kind == Kind::Body) {
-        // A body's parts are taken when a ray first meets its box: the wheels' own body, or
-        // the cars a feeler passes by, never are.
-        if (info->shapeless) return;
-        near.unposed = o;
-        nearby_.push_back(near);
-        return;
-      }
-      AddNearShape(info->slot, o->getWorldTransform());
-      near.count = static_cast<int>(nearShapes_.size()) - near.first;
-      if (near.count > 0) nearby_.push_back(near);
+    cache.pass = broadphase_->m_pid;
+    // The moving set holds every mover that moved lately, and no static the cache lacks.
+    LeavesInBox(broadphase_->m_sets[btDbvtBroadphase::DYNAMIC_SET], bounds, nodeStack_, [&](const btDbvtNode* leaf) {
+      const auto* info = static_cast<const ObjectInfo*>(
+          static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject)->getUserPointer());
+      if (info && !StaysStill(*info)) NearLeaf(leaf, hitTriggers);
     });
-  if (cache) {
-    TakeNearCache(*cache, bounds);
+    for (const btCollisionObject* o : cache.resting) {
+      const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+      // Out of the fixed set since, the walk above met it; out of the world, nothing meets it.
+      if (proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT && Intersect(proxy->leaf->volume, bounds))
+        NearLeaf(proxy->leaf, hitTriggers);
+    }
+    TakeNearCache(cache, bounds);
     return;
   }
+  for (const btDbvt& tree : broadphase_->m_sets)
+    LeavesInBox(tree, bounds, nodeStack_, [&](const btDbvtNode* leaf) { NearLeaf(leaf, hitTriggers); });
   // A batch is one broadphase object over many pieces: its pieces in the box come from its
   // own tree, once, instead of a walk down that tree for every ray.
   for (const btCollisionObject* o : candidates_) {
@@ -285,22 +274,57 @@ void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers, co
   }
 }
 
+void PhysicsWorld::NearLeaf(const btDbvtNode* leaf, bool hitTriggers) const {
+  const auto* o = static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject);
+  const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+  if (!info || (info->trigger && !hitTriggers)) return;
+  if (info->kind == Kind::Batch) {
+    candidates_.push_back(o);
+    return;
+  }
+  Nearby near{{leaf->volume.Mins(), leaf->volume.Maxs()}, nullptr, info->body, static_cast<int>(nearShapes_.size()), 0};
+  if (info->kind == Kind::Body) {
+    // A body's parts are taken when a ray first meets its box: the wheels' own body, or
+    // the cars a feeler passes by, never are.
+    if (info->shapeless) return;
+    near.unposed = o;
+    nearby_.push_back(near);
+    return;
+  }
+  AddNearShape(info->slot, o->getWorldTransform());
+  near.count = static_cast<int>(nearShapes_.size()) - near.first;
+  if (near.count > 0) nearby_.push_back(near);
+}
+
 bool PhysicsWorld::StaysStill(const ObjectInfo& info) {
   return info.kind == Kind::Batch || (info.kind == Kind::Collider && !info.mover);
+}
+
+bool PhysicsWorld::NearCacheHolds(const NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const {
+  return cache.revision == staticRevision_ && cache.hitTriggers == hitTriggers && cache.box.Contain(bounds) &&
+         cache.fixedHead == broadphase_->m_stageRoots[btDbvtBroadphase::STAGECOUNT] &&
+         static_cast<unsigned>(broadphase_->m_pid - cache.pass) <= 1;
 }
 
 void PhysicsWorld::FillNearCache(NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const {
   cache.revision = staticRevision_;
   cache.hitTriggers = hitTriggers;
   cache.box = bounds;
+  cache.fixedHead = broadphase_->m_stageRoots[btDbvtBroadphase::STAGECOUNT];
   cache.pieces.clear();
   cache.lone.clear();
+  cache.resting.clear();
   candidates_.clear();
   for (const btDbvt& tree : broadphase_->m_sets)
     LeavesInBox(tree, bounds, nodeStack_, [&](const btDbvtNode* leaf) {
       const auto* o = static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject);
       const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
-      if (!info || (info->trigger && !hitTriggers) || !StaysStill(*info)) return;
+      if (!info) return;
+      if (!StaysStill(*info)) {
+        if (&tree == &broadphase_->m_sets[btDbvtBroadphase::FIXED_SET]) cache.resting.push_back(o);
+        return;
+      }
+      if (info->trigger && !hitTriggers) return;
       if (info->kind == Kind::Batch)
         candidates_.push_back(o);
       else
