@@ -85,6 +85,17 @@ std::string GameObject::Path() const {
 }
 
 void GameObject::UpdateWorld() const {
+  // The common cases first: a root, or a child whose parent is clean (a car's parts once the
+  // first of them has brought the car up to date).
+  if (!parent_ || !parent_->worldDirty_) {
+    ComputeWorld();
+    return;
+  }
+  if (!parent_->parent_ || !parent_->parent_->worldDirty_) {
+    parent_->ComputeWorld();
+    ComputeWorld();
+    return;
+  }
   // Iterative, so that a deep hierarchy cannot exhaust the stack.
   thread_local std::vector<const GameObject*> chain;
   chain.clear();

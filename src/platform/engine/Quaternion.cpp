@@ -25,7 +25,8 @@ glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
-  const Vector3 n = axis.normalized();
+  // A unit axis (the world axes, mostly) would normalise to itself: skip the root and divisions.
+  const Vector3 n = axis.sqrMagnitude() == 1.0f ? axis : axis.normalized();
   const float h = deg * kDegToRad * 0.5f;
   const float s = std::sin(h);
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
@@ -84,17 +85,6 @@ Quaternion Quaternion::normalized() const {
   const float m = std::sqrt(x * x + y * y + z * z + w * w);
   if (m < 1e-9f) return identity();
   return {x / m, y / m, z / m, w / m};
-}
-
-Quaternion Quaternion::operator*(const Quaternion& o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-  const Vector3 u{x, y, z};
-  const Vector3 t = Vector3::Cross(u, v) * 2.0f;
-  return v + t * w + Vector3::Cross(u, t);
 }
 
 bool SameRotation(const Quaternion& a, const Quaternion& b, float tolerance) {

@@ -28,8 +28,17 @@ struct Quaternion {
   Quaternion inverse() const { return {-x, -y, -z, w}; }
   Quaternion normalized() const;
 
-  Quaternion operator*(const Quaternion& o) const;
-  Vector3 operator*(Vector3 v) const;
+  // Inline: the wheels and transforms call these many times a step.
+  constexpr Quaternion operator*(const Quaternion& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  // Rotates v with two cross products instead of building q·v·q⁻¹.
+  constexpr Vector3 operator*(Vector3 v) const {
+    const Vector3 u{x, y, z};
+    const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * w + Vector3::Cross(u, t);
+  }
   bool operator==(const Quaternion&) const = default;
 };
 

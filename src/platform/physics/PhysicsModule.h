@@ -96,6 +96,12 @@ class PhysicsModule : public EngineModule {
   // the world: set it before building a scene.
   bool mergeStatics() const;
   void SetMergeStatics(bool merge);
+  // Whether pairs with compounds (a car and a batch of merged pieces) run the world's own
+  // algorithms, which skip Bullet's per-piece overhead (true by default); false runs
+  // Bullet's own, for comparison. The simulation is the same either way. Set it before
+  // building a scene.
+  bool leanCompoundPairs() const;
+  void SetLeanCompoundPairs(bool lean);
 
   // FNV-1a over every dynamic body's position, rotation and velocities, in creation order,
   // after the last step. Equal scripts and seeds give equal hashes at every step.

@@ -51,6 +51,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   events_.reserve(128);
   candidates_.reserve(64);
   nearby_.reserve(256);
+  nearShapes_.reserve(256);
+  rayEnds_.reserve(16);
+  nodeStack_.reserve(256);
   wheels_ = std::make_unique<WheelStep>(*this);
   AddStepHook(*wheels_);
 }
@@ -62,8 +65,28 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::BuildWorld() {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_customCollisionAlgorithmMaxElementSize = CompoundPairs::LargestAlgorithm();
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // Pairs with compounds run the world's own algorithms (see CompoundPairs).
+  compoundPairs_.clear();
+  const auto compoundPairsFor = [&](int first, int second) {
+    btCollisionAlgorithmCreateFunc* general = config_->getCollisionAlgorithmCreateFunc(first, second);
+    const auto side = first != COMPOUND_SHAPE_PROXYTYPE    ? CompoundPairs::Compound::Second
+                      : second == COMPOUND_SHAPE_PROXYTYPE ? CompoundPairs::Compound::Both
+                                                           : CompoundPairs::Compound::First;
+    for (const auto& f : compoundPairs_)
+      if (f->Serves(general, side)) return f.get();
+    return compoundPairs_
+        .emplace_back(std::make_unique<CompoundPairs>(general, side, compoundScratch_, leanCompoundPairs))
+        .get();
+  };
+  for (int t = 0; t < MAX_BROADPHASE_COLLISION_TYPES; ++t) {
+    dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, t, compoundPairsFor(COMPOUND_SHAPE_PROXYTYPE, t));
+    if (t != COMPOUND_SHAPE_PROXYTYPE)
+      dispatcher_->registerCollisionCreateFunc(t, COMPOUND_SHAPE_PROXYTYPE, compoundPairsFor(t, COMPOUND_SHAPE_PROXYTYPE));
+  }
   // Trigger box pairs only need to know whether they overlap (see TriggerBoxOverlap).
   boxPairs_ = std::make_unique<TriggerBoxOverlap::CreateFunc>(
       config_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
@@ -104,6 +127,7 @@ void PhysicsWorld::ClearWorld() {
   boxPairs_.reset();
   sphereBoxPairs_.reset();
   boxSpherePairs_.reset();
+  compoundPairs_.clear();
   config_.reset();
 }
 
@@ -170,8 +194,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     b.preAngular = Vg(b.body->getAngularVelocity());
     b.preSweep = b.body->getWorldTransform() * b.sweepCenter;
   }
-  for (int slot : liveBodies_)
-    if (bodies_[slot].rb) PlaceFollowers(bodies_[slot]);
+  // Followers stand where the last write-back, teleport or rebuild put them: every path
+  // that moves a body places its followers at once.
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -23,6 +23,7 @@
 #include "platform/engine/Collision.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
+#include "platform/physics/CompoundPairs.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsMesh.h"
@@ -78,6 +79,10 @@ class PhysicsWorld {
   // Whether static solid boxes, spheres and capsules share compound objects (true by
   // default); read as each collider enters the world, so set it before building a scene.
   bool mergeStatics = true;
+  // Whether pairs with compounds run the world's own algorithms (true by default), which do
+  // Bullet's work without its per-child overhead; Bullet's own when false, for comparison.
+  // The simulation is the same either way. Read as pairs form: set it before building a scene.
+  bool leanCompoundPairs = true;
   std::uint64_t stepHash() const { return stepHash_; }
   PhysicsStats stats() const;
   std::vector<BodyInfo> Bodies() const;
@@ -137,8 +142,8 @@ class PhysicsWorld {
     bool dynamic = false;         // simulated: it takes the reaction
   };
   // Gathers once what lies in a box around several short rays (one body's wheels), for
-  // CastGround to test those objects alone.
-  void GatherNear(btVector3 min, btVector3 max) const;
+  // CastGround to test those objects alone; triggers only for rays that hit them.
+  void GatherNear(btVector3 min, btVector3 max, bool hitTriggers = false) const;
   // Among what the last GatherNear found; the ray must lie inside its box.
   bool CastGround(const btVector3& from, const btVector3& to, int layer, int excludeBody, Ground& ground) const;
   const btVector3& gravityVector() const { return gravity_; }
@@ -286,17 +291,36 @@ class PhysicsWorld {
   // misplaces hits on large boxes, which the wheels would feel); Bullet does meshes and capsules.
   struct RaySlab;
   struct BroadphaseRay;
-  struct BroadphaseBox;
-  struct BatchPiecesInBox;
-  // A broadphase leaf near a group of rays, with its box as the broadphase holds it; for a
-  // batch of static pieces, one of its pieces with its box in the batch's own tree.
+  // A broadphase leaf near a group of rays, with its box as the broadphase holds it (for a
+  // piece of a batch of static pieces, its box in the batch's own tree), and the shapes a ray
+  // that meets that box is tested against: a collider's own, a body's parts, or the piece.
   struct Nearby {
-    const btCollisionObject* object;
     btVector3 box[2];
-    int piece = -1;  // index in the batch, -1 for the whole object
+    const btCollisionObject* unposed = nullptr;  // a body whose parts are not yet taken
+    int body = -1;             // the owning body slot, for the wheels to pass over their own
+    int first = 0, count = 0;  // in nearShapes_
+  };
+  // One shape near the rays, with what a ray asks of it taken once per gather: its pose in the
+  // world, its size and whether the layer mask and the trigger rule let it be hit.
+  struct NearShape {
+    btTransform pose;
+    btVector3 extent;  // a box's half extents with its margin; x: a sphere's radius
+    int slot = -1;     // collider slot
+    Shape shape = Shape::Box;
+    bool trigger = false;
+    std::uint32_t layerBit = 0;  // 1 << the collider's layer; 0 once it has left the world
+    bool Allowed(std::uint32_t mask, bool hitTriggers) const { return (mask & layerBit) && (hitTriggers || !trigger); }
   };
   static constexpr float kNearMargin = 0.05f;
-  int PieceSlot(const Nearby& near) const;  // the collider slot of a batch's piece
+  void AddNearShape(int slot, const btTransform& pose) const;
+  void TakeParts(Nearby& near) const;  // a body's parts, posed, at the end of nearShapes_
+  bool RayNear(const NearShape& shape, const btVector3& from, const btVector3& to, float& fraction,
+               btVector3& normal) const;
+  struct RayEnds {
+    btVector3 from, to;
+    float length = 0;
+    bool valid = false;
+  };
   template <class Visit>
   void RayObject(const btCollisionObject* o, const btVector3& from, const btVector3& to, std::uint32_t mask,
                  bool triggers, int excludeBody, Visit& visit) const;
@@ -382,6 +406,8 @@ class PhysicsWorld {
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<TriggerBoxOverlap::CreateFunc> boxPairs_;  // outlives the dispatcher that uses it
   std::unique_ptr<TriggerSphereBox> sphereBoxPairs_, boxSpherePairs_;  // likewise
+  std::vector<std::unique_ptr<CompoundPairs>> compoundPairs_;  // likewise
+  CompoundScratch compoundScratch_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -406,9 +432,12 @@ class PhysicsWorld {
   std::vector<Point> points_;
   std::vector<Pair> pairs_, previous_;
   std::vector<Event> events_;
-  mutable std::vector<const btCollisionObject*> candidates_;  // a ray's broadphase hits
+  mutable std::vector<const btCollisionObject*> candidates_;  // a ray's broadphase hits, a gather's batches
   mutable std::vector<Nearby> nearby_;                        // what the last GatherNear found
+  mutable std::vector<NearShape> nearShapes_;                 // and the shapes in it
+  std::vector<RayEnds> rayEnds_;                              // RaycastEach's rays
   mutable btAlignedObjectArray<const btDbvtNode*> batchRayStack_;  // a ray's walk down a batch's tree
+  mutable std::vector<const btDbvtNode*> nodeStack_;               // a box's walk down a tree
   std::vector<PhysicsStepHook*> hooks_;
   std::unique_ptr<WheelStep> wheels_;
   bool dispatching_ = false;

@@ -50,28 +50,29 @@ struct PhysicsWorld::BroadphaseRay : btBroadphaseRayCallback {
   std::vector<const btCollisionObject*>& out_;
 };
 
-// Every broadphase leaf whose box meets a query box, with that box.
-struct PhysicsWorld::BroadphaseBox : btBroadphaseAabbCallback {
-  explicit BroadphaseBox(std::vector<Nearby>& out) : out_(out) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
-    out_.push_back({static_cast<const btCollisionObject*>(proxy->m_clientObject), {leaf->volume.Mins(), leaf->volume.Maxs()}});
-    return true;
-  }
-  std::vector<Nearby>& out_;
-};
-
-// Every piece of a batch whose box in the batch's own tree meets a query box.
-struct PhysicsWorld::BatchPiecesInBox : btDbvt::ICollide {
-  BatchPiecesInBox(const btCollisionObject* batch, std::vector<Nearby>& out) : batch_(batch), out_(out) {}
-  void Process(const btDbvtNode* leaf) override {
-    out_.push_back({batch_, {leaf->volume.Mins(), leaf->volume.Maxs()}, leaf->dataAsInt});
-  }
-  const btCollisionObject* batch_;
-  std::vector<Nearby>& out_;
-};
-
 namespace {
+
+// Every leaf of a tree whose box meets a query box, in the order of the broadphase's own box
+// test. A walk down holds at most one node per level beside the two it just pushed.
+template <class Leaf>
+void LeavesInBox(const btDbvt& tree, const btDbvtVolume& bounds, std::vector<const btDbvtNode*>& stack, Leaf&& leaf) {
+  if (!tree.m_root) return;
+  const std::size_t depth = static_cast<std::size_t>(tree.m_leaves) + 2;
+  if (stack.size() < depth) stack.resize(depth);
+  const btDbvtNode** const bottom = stack.data();
+  const btDbvtNode** top = bottom;
+  *top++ = tree.m_root;
+  do {
+    const btDbvtNode* n = *--top;
+    if (!Intersect(n->volume, bounds)) continue;
+    if (n->isinternal()) {
+      *top++ = n->childs[0];
+      *top++ = n->childs[1];
+    } else {
+      leaf(n);
+    }
+  } while (top != bottom);
+}
 
 // Hands the index of every child of a batch whose box a ray crosses to the caller.
 template <class Visit>
@@ -211,96 +212,159 @@ template <class Visit>
 void PhysicsWorld::CastRayNear(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
                                int excludeBody, Visit&& visit) const {
   const RaySlab slab(from, to);
-  for (const Nearby& near : nearby_) {
+  float f;
+  btVector3 n;
+  for (Nearby& near : nearby_) {
+    if (excludeBody >= 0 && near.body == excludeBody) continue;
     if (!slab.Meets(from, near.box)) continue;
-    if (near.piece < 0) {
-      RayObject(near.object, from, to, mask, triggers, excludeBody, visit);
-      continue;
-    }
-    if (!Usable(near.object, mask, triggers, excludeBody, -1)) continue;
-    const int s = PieceSlot(near);
-    float f;
-    btVector3 n;
-    if (HitAllowed(s, mask, triggers) && RayShape(s, colliders_[s].local, from, to, f, n)) visit(s, f, n);
+    if (near.unposed) TakeParts(near);
+    const NearShape* shape = nearShapes_.data() + near.first;
+    for (const NearShape* end = shape + near.count; shape != end; ++shape)
+      if (shape->Allowed(mask, triggers) && RayNear(*shape, from, to, f, n)) visit(shape->slot, f, n);
   }
 }
 
-int PhysicsWorld::PieceSlot(const Nearby& near) const {
-  const auto* info = static_cast<const ObjectInfo*>(near.object->getUserPointer());
-  return batches_[static_cast<std::size_t>(info->slot)].members[static_cast<std::size_t>(near.piece)];
-}
-
-void PhysicsWorld::GatherNear(btVector3 min, btVector3 max) const {
+void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers) const {
   // A little more than the rays' own box, so that no rounding at its faces drops a leaf
   // that the broadphase's ray walk would have found.
   const btVector3 margin(kNearMargin, kNearMargin, kNearMargin);
   min -= margin;
   max += margin;
   nearby_.clear();
-  BroadphaseBox box(nearby_);
-  broadphase_->aabbTest(min, max, box);
+  nearShapes_.clear();
+  candidates_.clear();  // the batches met, whose pieces come after the walk
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+  for (const btDbvt& tree : broadphase_->m_sets)
+    LeavesInBox(tree, bounds, nodeStack_, [&](const btDbvtNode* leaf) {
+      const auto* o = static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject);
+      const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+      if (!info || (info->trigger && !hitTriggers)) return;
+      if (info->kind == Kind::Batch) {
+        candidates_.push_back(o);
+        return;
+      }
+      Nearby near{{leaf->volume.Mins(), leaf->volume.Maxs()}, nullptr, info->body, static_cast<int>(nearShapes_.size()), 0};
+      if (info->kind == Kind::Body) {
+        // A body's parts are taken when a ray first meets its box: the wheels' own body, or
+        // the cars a feeler passes by, never are.
+        if (info->shapeless) return;
+        near.unposed = o;
+        nearby_.push_back(near);
+        return;
+      }
+      AddNearShape(info->slot, o->getWorldTransform());
+      near.count = static_cast<int>(nearShapes_.size()) - near.first;
+      if (near.count > 0) nearby_.push_back(near);
+    });
   // A batch is one broadphase object over many pieces: its pieces in the box come from its
   // own tree, once, instead of a walk down that tree for every ray.
-  const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
-  const std::size_t found = nearby_.size();
-  for (std::size_t i = 0; i < found; ++i) {
-    const auto* info = static_cast<const ObjectInfo*>(nearby_[i].object->getUserPointer());
-    if (!info || info->kind != Kind::Batch) continue;
-    const btDbvt& tree = *batches_[static_cast<std::size_t>(info->slot)].compound->getDynamicAabbTree();
-    BatchPiecesInBox pieces(nearby_[i].object, nearby_);
-    tree.collideTVNoStackAlloc(tree.m_root, bounds, batchRayStack_, pieces);
-    nearby_[i].object = nullptr;
+  for (const btCollisionObject* o : candidates_) {
+    const BatchRec& g = batches_[static_cast<std::size_t>(static_cast<const ObjectInfo*>(o->getUserPointer())->slot)];
+    LeavesInBox(*g.compound->getDynamicAabbTree(), bounds, nodeStack_, [&](const btDbvtNode* leaf) {
+      const int slot = g.members[static_cast<std::size_t>(leaf->dataAsInt)];
+      const int first = static_cast<int>(nearShapes_.size());
+      AddNearShape(slot, colliders_[static_cast<std::size_t>(slot)].local);
+      if (static_cast<int>(nearShapes_.size()) > first)
+        nearby_.push_back({{leaf->volume.Mins(), leaf->volume.Maxs()}, nullptr, -1, first, 1});
+    });
   }
-  std::erase_if(nearby_, [](const Nearby& n) { return n.object == nullptr; });
+}
+
+void PhysicsWorld::AddNearShape(int slot, const btTransform& pose) const {
+  const ColliderRec& r = colliders_[static_cast<std::size_t>(slot)];
+  if (!r.live || !r.c || !r.bt) return;  // takes no hits
+  NearShape& s = nearShapes_.emplace_back();
+  s.pose = pose;
+  s.slot = slot;
+  s.shape = r.shape;
+  s.trigger = r.built.isTrigger;
+  s.layerBit = 1u << std::clamp(r.c->gameObject().layer, 0, 31);
+  if (r.shape == Shape::Box) {
+    // getHalfExtentsWithMargin's sum, without its three virtual calls for the one margin.
+    const auto& box = static_cast<const btBoxShape&>(*r.bt);
+    const btScalar m = box.getMarginNV();
+    s.extent = box.getHalfExtentsWithoutMargin() + btVector3(m, m, m);
+  } else if (r.shape == Shape::Sphere)
+    s.extent.setValue(static_cast<const btSphereShape&>(*r.bt).getRadius(), 0, 0);
+}
+
+void PhysicsWorld::TakeParts(Nearby& near) const {
+  const btTransform& t = near.unposed->getWorldTransform();
+  const BodyRec& b = bodies_[static_cast<const ObjectInfo*>(near.unposed->getUserPointer())->slot];
+  near.unposed = nullptr;
+  near.first = static_cast<int>(nearShapes_.size());
+  if (b.rb)
+    for (int s : b.children) AddNearShape(s, t * colliders_[static_cast<std::size_t>(s)].local);
+  near.count = static_cast<int>(nearShapes_.size()) - near.first;
+}
+
+namespace {
+
+// Slabs in the box's frame; a ray that starts inside (or on) the box hits nothing, which the
+// slabs would find too: no face lies ahead of its start.
+bool RayBox(const btVector3& h, const btTransform& t, const btVector3& from, const btVector3& to, float& fraction,
+            btVector3& normal) {
+  const btVector3 o = t.invXform(from);
+  if (std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z()) return false;
+  const btVector3 d = t.invXform(to) - o;
+  float enter = 0, leave = 1;
+  int axis = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < -h[i] || o[i] > h[i]) return false;
+      continue;
+    }
+    float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+    float s = -1;
+    if (t0 > t1) std::swap(t0, t1), s = 1;
+    if (t0 > enter) enter = t0, axis = i, sign = s;
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // started inside
+  btVector3 n(0, 0, 0);
+  n[axis] = sign;
+  fraction = enter;
+  normal = t.getBasis() * n;
+  return true;
+}
+
+// A ray that starts inside hits nothing.
+bool RaySphere(float radius, const btVector3& centre, const btVector3& from, const btVector3& to, float& fraction,
+               btVector3& normal) {
+  const btVector3 o = from - centre;
+  const btVector3 d = to - from;
+  const float a = d.length2();
+  const float b = o.dot(d);
+  const float c = o.length2() - radius * radius;
+  if (c <= 0 || a <= 0) return false;
+  const float disc = b * b - a * c;
+  if (disc < 0) return false;
+  const float f = (-b - std::sqrt(disc)) / a;
+  if (f < 0 || f > 1) return false;
+  fraction = f;
+  normal = (o + d * f).normalized();
+  return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::RayNear(const NearShape& shape, const btVector3& from, const btVector3& to, float& fraction,
+                           btVector3& normal) const {
+  if (shape.shape == Shape::Box) return RayBox(shape.extent, shape.pose, from, to, fraction, normal);
+  if (shape.shape == Shape::Sphere) return RaySphere(shape.extent.x(), shape.pose.getOrigin(), from, to, fraction, normal);
+  return RayShape(shape.slot, shape.pose, from, to, fraction, normal);
 }
 
 bool PhysicsWorld::RayShape(int slot, const btTransform& t, const btVector3& from, const btVector3& to,
                             float& fraction, btVector3& normal) const {
   const ColliderRec& r = colliders_[slot];
   if (!r.bt) return false;
-  if (r.shape == Shape::Box) {
-    // Slabs in the box's frame; a ray that starts inside hits nothing.
-    const btVector3 h = static_cast<const btBoxShape&>(*r.bt).getHalfExtentsWithMargin();
-    const btVector3 o = t.invXform(from);
-    const btVector3 d = t.invXform(to) - o;
-    float enter = 0, leave = 1;
-    int axis = -1;
-    float sign = 0;
-    for (int i = 0; i < 3; ++i) {
-      if (std::fabs(d[i]) < 1e-12f) {
-        if (o[i] < -h[i] || o[i] > h[i]) return false;
-        continue;
-      }
-      float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
-      float s = -1;
-      if (t0 > t1) std::swap(t0, t1), s = 1;
-      if (t0 > enter) enter = t0, axis = i, sign = s;
-      leave = std::min(leave, t1);
-      if (enter > leave) return false;
-    }
-    if (axis < 0) return false;  // started inside
-    btVector3 n(0, 0, 0);
-    n[axis] = sign;
-    fraction = enter;
-    normal = t.getBasis() * n;
-    return true;
-  }
-  if (r.shape == Shape::Sphere) {
-    const float radius = static_cast<const btSphereShape&>(*r.bt).getRadius();
-    const btVector3 o = from - t.getOrigin();
-    const btVector3 d = to - from;
-    const float a = d.length2();
-    const float b = o.dot(d);
-    const float c = o.length2() - radius * radius;
-    if (c <= 0 || a <= 0) return false;  // started inside
-    const float disc = b * b - a * c;
-    if (disc < 0) return false;
-    const float f = (-b - std::sqrt(disc)) / a;
-    if (f < 0 || f > 1) return false;
-    fraction = f;
-    normal = (o + d * f).normalized();
-    return true;
-  }
+  if (r.shape == Shape::Box)
+    return RayBox(static_cast<const btBoxShape&>(*r.bt).getHalfExtentsWithMargin(), t, from, to, fraction, normal);
+  if (r.shape == Shape::Sphere)
+    return RaySphere(static_cast<const btSphereShape&>(*r.bt).getRadius(), t.getOrigin(), from, to, fraction, normal);
   // Capsules and meshes: Bullet's own test against this one shape.
   btCollisionWorld::ClosestRayResultCallback cb(from, to);
   const btCollisionObject* owner = ObjectOf(r);
@@ -349,34 +413,50 @@ int PhysicsWorld::RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> h
                               QueryTriggerInteraction triggers) {
   const std::size_t count = std::min(rays.size(), hits.size());
   if (structureDirty_) Restructure();
-  // One broadphase look-up for the box around every ray, then each ray among what it found.
+  // One look-up for the box around every ray, then each ray among what it found.
+  rayEnds_.clear();
   btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), max = -min;
   bool any = false;
   for (std::size_t i = 0; i < count; ++i) {
+    RayEnds& ends = rayEnds_.emplace_back();
     const Vector3 dir = rays[i].direction.normalized();
     if (!FiniteV(rays[i].origin) || dir == Vector3::zero() || !(rays[i].maxDistance > 0)) continue;
-    const btVector3 from = Bt(rays[i].origin), to = Bt(rays[i].origin + dir * std::min(rays[i].maxDistance, kMaxRay));
-    min.setMin(from), min.setMin(to), max.setMax(from), max.setMax(to);
+    ends.length = std::min(rays[i].maxDistance, kMaxRay);
+    ends.from = Bt(rays[i].origin), ends.to = Bt(rays[i].origin + dir * ends.length);
+    ends.valid = true;
+    min.setMin(ends.from), min.setMin(ends.to), max.setMax(ends.from), max.setMax(ends.to);
     any = true;
   }
-  if (any) GatherNear(min, max);
-  // What the mask or the trigger rule refuses is refused for every ray: drop it once.
+  nearby_.clear();
   const bool hitTriggers = HitsTriggers(triggers);
-  std::erase_if(nearby_, [&](const Nearby& n) {
-    return !Usable(n.object, mask, hitTriggers, -1, -1) || (n.piece >= 0 && !HitAllowed(PieceSlot(n), mask, hitTriggers));
-  });
+  if (any) GatherNear(min, max, hitTriggers);
+  // What the mask refuses is refused for every ray: drop it once.
+  std::size_t kept = 0, keptShapes = 0;
+  for (Nearby& near : nearby_) {
+    if (near.unposed) {  // a body: its parts are judged when a ray meets it
+      nearby_[kept++] = near;
+      continue;
+    }
+    const int first = static_cast<int>(keptShapes);
+    for (int i = near.first; i < near.first + near.count; ++i)
+      if (nearShapes_[static_cast<std::size_t>(i)].Allowed(mask, hitTriggers))
+        nearShapes_[keptShapes++] = nearShapes_[static_cast<std::size_t>(i)];
+    near.first = first;
+    near.count = static_cast<int>(keptShapes) - first;
+    if (near.count > 0) nearby_[kept++] = near;
+  }
+  nearby_.resize(kept);
+  nearShapes_.resize(keptShapes);
   int hitCount = 0;
   for (std::size_t i = 0; i < count; ++i) {
     hits[i] = RaycastHit{};
-    const Vector3 dir = rays[i].direction.normalized();
-    if (!FiniteV(rays[i].origin) || dir == Vector3::zero() || !(rays[i].maxDistance > 0)) continue;
-    const float length = std::min(rays[i].maxDistance, kMaxRay);
-    const btVector3 from = Bt(rays[i].origin), to = Bt(rays[i].origin + dir * length);
+    const RayEnds& ends = rayEnds_[i];
+    if (!ends.valid) continue;
     int slot;
     float f;
     btVector3 n;
-    if (!Closest(from, to, mask, hitTriggers, -1, true, slot, f, n)) continue;
-    FillHit(slot, from.lerp(to, f), n, f * length, hits[i]);
+    if (!Closest(ends.from, ends.to, mask, hitTriggers, -1, true, slot, f, n)) continue;
+    FillHit(slot, ends.from.lerp(ends.to, f), n, f * ends.length, hits[i]);
     ++hitCount;
   }
   return hitCount;

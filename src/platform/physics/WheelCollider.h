@@ -54,6 +54,8 @@ class WheelCollider : public Collider {
   WheelHit hit_;
   Vector3 posePosition_;
   Quaternion poseRotation_;
+  Quaternion steerTurn_;  // AngleAxis(steerTurnAngle_, up), made once a step for the tyre and the pose
+  float steerTurnAngle_ = 0;
   bool hasPose_ = false;
 };
 

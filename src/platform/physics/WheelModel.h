@@ -1,7 +1,8 @@
 // One wheel's tyre and spin over one physics step, without Bullet: slips from the contact
 // velocity and the wheel's spin, friction from the curves, the spin from the torques. It
 // runs in substeps, each wheel seen as a quarter of the car, so that a stiff tyre on a light
-// wheel stays stable at a 0.02 s step.
+// wheel stays stable at a 0.02 s step: as many as the tyre's stiffness needs at the step's
+// speed and load, up to kSubsteps (a slow or landing wheel takes them all, a fast one 2 or 3).
 #pragma once
 
 #include "platform/physics/WheelFrictionCurve.h"
@@ -9,7 +10,7 @@
 namespace vg {
 
 struct WheelModel {
-  static constexpr int kSubsteps = 10;
+  static constexpr int kSubsteps = 10;  // the most a step takes
 
   struct Input {
     float vx = 0, vy = 0;  // contact velocity along the wheel's forward and sideways axes
@@ -32,6 +33,9 @@ struct WheelModel {
   static float ForwardSlip(float vx, float omega, float radius);
   // Slip angle in radians; positive when the contact slides to the right.
   static float SidewaysSlip(float vx, float vy);
+  // How many substeps the step needs: enough that none takes more than a fraction of the
+  // slip the tyre works on (the tyre's steepest rise against the mass it pushes).
+  static int Substeps(const Input& in);
   static Output Solve(const Input& in);
 };
 

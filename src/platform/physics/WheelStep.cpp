@@ -28,6 +28,11 @@ float RadiusOf(const WheelCollider& w) { return std::isfinite(w.radius) && w.rad
 float TravelOf(const WheelCollider& w) {
   return std::isfinite(w.suspensionDistance) && w.suspensionDistance > 0 ? w.suspensionDistance : 0.0f;
 }
+// turn * forward for a turn about up, written out: the rotation's zero terms cost nothing.
+Vector3 SteeredForward(const Quaternion& r) {
+  const float t = r.y * 2.0f;
+  return {t * r.w, 0, 1 - r.y * t};
+}
 }  // namespace
 
 WheelStep::Suspension WheelStep::SuspensionOf(const WheelCollider& w) {
@@ -74,8 +79,9 @@ void WheelStep::AfterStep() {
       const Quaternion q = wo.rotation();
       const Vector3 up = q * Vector3::up();
       wc.posePosition_ = wo.TransformPoint(wc.center) - up * (std::max(0.0f, wc.suspensionDistance) - wc.compression_);
-      wc.poseRotation_ = q * Quaternion::AngleAxis(wc.steerAngle, Vector3::up()) *
-                         Quaternion::AngleAxis(wc.spinAngle_, Vector3::right());
+      const Quaternion steer =
+          wc.steerAngle == wc.steerTurnAngle_ ? wc.steerTurn_ : Quaternion::AngleAxis(wc.steerAngle, Vector3::up());
+      wc.poseRotation_ = q * steer * Quaternion::AngleAxis(wc.spinAngle_, Vector3::right());
       wc.hasPose_ = true;
     }
   });
@@ -102,19 +108,17 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
   suspensions_.clear();
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   for (int s : *b.wheels) {
-    const WheelCollider* wheel = world_.LiveWheel(s);
+    WheelCollider* wheel = world_.LiveWheel(s);
     suspensions_.push_back(wheel ? SuspensionOf(*wheel) : Suspension{});
+    suspensions_.back().wheel = wheel;
     if (!wheel) continue;
     lo.setMin(suspensions_.back().from), lo.setMin(suspensions_.back().to);
     hi.setMax(suspensions_.back().from), hi.setMax(suspensions_.back().to);
   }
   world_.GatherNear(lo, hi);
-  std::size_t index = 0;
-  for (int s : *b.wheels) {
-    WheelCollider* wheel = world_.LiveWheel(s);
-    const Suspension& suspension = suspensions_[index++];
-    if (!wheel) continue;
-    WheelCollider& w = *wheel;
+  for (const Suspension& suspension : suspensions_) {
+    if (!suspension.wheel) continue;
+    WheelCollider& w = *suspension.wheel;
     const auto sane = [&](float& v, float fallback, const char* name) {
       if (std::isfinite(v)) return;
       world_.Warn(w, std::string("refused ") + name + " " + std::to_string(v));
@@ -123,6 +127,8 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
     sane(w.motorTorque, 0, "motorTorque");
     sane(w.brakeTorque, 0, "brakeTorque");
     sane(w.steerAngle, 0, "steerAngle");
+    w.steerTurn_ = Quaternion::AngleAxis(w.steerAngle, Vector3::up());
+    w.steerTurnAngle_ = w.steerAngle;
     // A curve the model cannot use (not finite, negative, out of order, absurdly stiff) is
     // replaced by the default one: a bad value must not turn the body's pose into NaN.
     const auto curve = [&](WheelFrictionCurve& c, const WheelFrictionCurve& fallback, const char* name) {
@@ -194,7 +200,7 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
         load += sprung * (g * kBumpStiffness * spring * spring + std::max(0.0f, speed) / dt * kBumpCatch * bump);
       }
       if (!std::isfinite(load) || load < 0) load = 0;
-      const Vector3 heading = q * (Quaternion::AngleAxis(w.steerAngle, Vector3::up()) * Vector3::forward());
+      const Vector3 heading = q * SteeredForward(w.steerTurn_);
       Vector3 fwd = (heading - n * Vector3::Dot(heading, n)).normalized();
       if (fwd == Vector3::zero()) fwd = q * Vector3::forward();
       const Vector3 side = Vector3::Cross(n, fwd);

@@ -23,6 +23,7 @@ class WheelStep : public PhysicsStepHook {
   };
   // Where a wheel's suspension ray runs this step: from its hard point down its travel and radius.
   struct Suspension {
+    WheelCollider* wheel = nullptr;  // null once the wheel has left the world
     Quaternion rotation;
     Vector3 up;
     btVector3 from{0, 0, 0}, to{0, 0, 0};

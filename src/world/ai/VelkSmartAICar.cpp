@@ -23,6 +23,15 @@ float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v;
 // Waypoints ahead of the current one that still count as "the next stretch of track".
 constexpr int kChaseWindow = 3;
 
+// Each obstacle ray's turn about the up axis: AngleAxis's own sine (y) and cosine (w) of the
+// half angle, taken once, so that a step turns the car's up into each ray's rotation exactly
+// as AngleAxis would.
+const std::array<Quaternion, kAiRays.size()> kRayTurns = [] {
+  std::array<Quaternion, kAiRays.size()> turns;
+  for (std::size_t i = 0; i < kAiRays.size(); ++i) turns[i] = Quaternion::AngleAxis(kAiRays[i].angle, Vector3::up());
+  return turns;
+}();
+
 AudioSource& MakeSound(Engine& e, GameObject& parent, const char* name, const std::string& clip, float volume) {
   AudioSource& a = e.CreateObject(name, &parent).AddComponent<AudioSource>();
   a.clip = clip;
@@ -248,8 +257,11 @@ void VelkSmartAICar::ObstacleRays(AiSenses& senses) {
                             senses.rayLengths[3], senses.rayLengths[4], senses.rayLengths[5]};
   // All six in one query: they share one look-up of what is near the car.
   std::array<Ray, kAiRays.size()> rays;
-  for (std::size_t i = 0; i < kAiRays.size(); ++i)
-    rays[i] = {origin, Quaternion::AngleAxis(kAiRays[i].angle, up) * f, lengths[i]};
+  const Vector3 axis = up.normalized();
+  for (std::size_t i = 0; i < kAiRays.size(); ++i) {
+    const Quaternion& turn = kRayTurns[i];
+    rays[i] = {origin, Quaternion{axis.x * turn.y, axis.y * turn.y, axis.z * turn.y, turn.w} * f, lengths[i]};
+  }
   std::array<RaycastHit, kAiRays.size()> hits;
   Physics::RaycastEach(engine(), rays, hits, obstacleLayers, QueryTriggerInteraction::Ignore);
   for (std::size_t i = 0; i < kAiRays.size(); ++i) {
@@ -263,8 +275,9 @@ void VelkSmartAICar::ObstacleRays(AiSenses& senses) {
 
 void VelkSmartAICar::Stuck(const AiSenses& senses) {
   AiDriving::HandleStuck(senses, driver_);
+  if (speed > 5) return;  // the angles cost more than the speed test
   const Vector3 euler = gameObject().localRotation().eulerAngles();
-  if (euler.z > 60 && euler.z < 300 && speed <= 5)
+  if (euler.z > 60 && euler.z < 300)
     gameObject().SetLocalRotation(Quaternion::Euler(euler.x, euler.y, 0));  // upright where it lies
 }
 

@@ -1,9 +1,16 @@
 // Ray and sphere queries: masks, triggers, all hits in order, starting inside.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "PhysicsScene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace vg {
 namespace {
@@ -94,6 +101,26 @@ TEST(PhysicsQuery, SphereCastHitsWhatARayMisses) {
 
 TEST(PhysicsQuery, MeshTrackIsHitAndCarriesBodies) {
   PhysicsScene s;
+  GameObject& cart = s.engine.CreateObject("Cart");
+  cart.SetPosition({-7, 0, -5});
+  cart.SetRotation(Quaternion::AngleAxis(30, Vector3::up()) * Quaternion::AngleAxis(10, Vector3::right()));
+  cart.AddComponent<Rigidbody>().isKinematic = true;
+  GameObject& deck = s.engine.CreateObject("Deck", &cart);
+  deck.SetLocalPosition({0, 0, 1});
+  deck.SetLocalRotation(Quaternion::AngleAxis(20, Vector3::up()));
+  deck.AddComponent<BoxCollider>().size = {2, 1, 3};
+  GameObject& dome = s.engine.CreateObject("Dome", &cart);
+  dome.SetLocalPosition({1.5f, 0, -1});
+  dome.AddComponent<SphereCollider>().radius = 0.8f;
+  GameObject& pole = s.engine.CreateObject("Pole", &cart);
+  pole.SetLocalPosition({-1.5f, 0, -1.5f});
+  pole.AddComponent<CapsuleCollider>().radius = 0.4f;
+  GameObject& flag = s.engine.CreateObject("Flag", &cart);
+  flag.SetLocalPosition({0, 0, -2.5f});
+  BoxCollider& flagBox = flag.AddComponent<BoxCollider>();
+  flagBox.isTrigger = true;
+  flagBox.size = {1, 1, 1};
+  flag.layer = 8;
   GameObject& track = s.engine.CreateObject("Track");
   track.AddComponent<MeshCollider>().sharedMesh =
       std::make_shared<PhysicsMesh>(PhysicsMesh::Box({20, 1, 20}, {0, -0.5f, 0}));
@@ -107,8 +134,9 @@ TEST(PhysicsQuery, MeshTrackIsHitAndCarriesBodies) {
 }
 
 TEST(PhysicsQuery, RaycastEachGivesWhatARaycastEachWouldGive) {
-  // A fan of feelers among boxes, a trigger, a masked wall, a sphere, a mesh and a crate:
-  // every ray's hit (or miss) must be Raycast's own, whatever mask and trigger rule.
+  // A fan of feelers among boxes, a trigger, a masked wall, a sphere, a mesh, a crate and a
+  // turned cart of several parts (whose poses the shared look-up takes once): every ray's hit
+  // (or miss) must be Raycast's own, whatever mask and trigger rule.
   PhysicsScene s;
   s.StaticBox("Ahead", {0, 0, 12}, {6, 2, 1});
   s.StaticBox("Right", {4, 0, 0}, {1, 2, 8});
@@ -117,6 +145,26 @@ TEST(PhysicsQuery, RaycastEachGivesWhatARaycastEachWouldGive) {
   s.Trigger("Zone", {0, 0, 6}, {3, 2, 1});
   s.DynamicSphere("Ball", {-3, 0, 9}).useGravity = false;
   s.DynamicBox("Crate", {2.5f, 0, 5}).useGravity = false;
+  GameObject& cart = s.engine.CreateObject("Cart");
+  cart.SetPosition({-7, 0, -5});
+  cart.SetRotation(Quaternion::AngleAxis(30, Vector3::up()) * Quaternion::AngleAxis(10, Vector3::right()));
+  cart.AddComponent<Rigidbody>().isKinematic = true;
+  GameObject& deck = s.engine.CreateObject("Deck", &cart);
+  deck.SetLocalPosition({0, 0, 1});
+  deck.SetLocalRotation(Quaternion::AngleAxis(20, Vector3::up()));
+  deck.AddComponent<BoxCollider>().size = {2, 1, 3};
+  GameObject& dome = s.engine.CreateObject("Dome", &cart);
+  dome.SetLocalPosition({1.5f, 0, -1});
+  dome.AddComponent<SphereCollider>().radius = 0.8f;
+  GameObject& pole = s.engine.CreateObject("Pole", &cart);
+  pole.SetLocalPosition({-1.5f, 0, -1.5f});
+  pole.AddComponent<CapsuleCollider>().radius = 0.4f;
+  GameObject& flag = s.engine.CreateObject("Flag", &cart);
+  flag.SetLocalPosition({0, 0, -2.5f});
+  BoxCollider& flagBox = flag.AddComponent<BoxCollider>();
+  flagBox.isTrigger = true;
+  flagBox.size = {1, 1, 1};
+  flag.layer = 8;
   GameObject& track = s.engine.CreateObject("Track");
   track.AddComponent<MeshCollider>().sharedMesh =
       std::make_shared<PhysicsMesh>(PhysicsMesh::Box({30, 1, 30}, {0, -2, 0}));
@@ -130,6 +178,10 @@ TEST(PhysicsQuery, RaycastEachGivesWhatARaycastEachWouldGive) {
   rays.push_back({{0, 0, 0}, Vector3::zero(), 20});  // no direction
   rays.push_back({{0, 0, 0}, {0, 0, 1}, 0});         // no length
   rays.push_back({{0, 0, 12}, {0, 0, 1}, 20});       // starts inside Ahead
+  rays.push_back({{-7, 0, -4}, {1, 0, 0.3f}, 20});   // starts inside the cart's deck
+  for (int a = 0; a < 360; a += 20)                  // about the cart, at its parts
+    rays.push_back({Vector3{-7, 0, -5} + Quaternion::AngleAxis(static_cast<float>(a), Vector3::up()) * Vector3{0, 0.3f, 6},
+                    Quaternion::AngleAxis(static_cast<float>(a), Vector3::up()) * Vector3{0, 0, -1}, 8});
   struct Case {
     std::uint32_t mask;
     QueryTriggerInteraction triggers;
@@ -138,6 +190,7 @@ TEST(PhysicsQuery, RaycastEachGivesWhatARaycastEachWouldGive) {
                         {Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore},
                         {Physics::kAllLayers, QueryTriggerInteraction::Ignore},
                         {1u << 8, QueryTriggerInteraction::Collide}};
+  std::set<std::string> met;
   for (const Case& k : cases) {
     std::vector<RaycastHit> hits(rays.size());
     const int count = Physics::RaycastEach(s.engine, rays, hits, k.mask, k.triggers);
@@ -150,6 +203,7 @@ TEST(PhysicsQuery, RaycastEachGivesWhatARaycastEachWouldGive) {
       expected += hit ? 1 : 0;
       ASSERT_EQ(hits[i].collider != nullptr, hit);
       if (!hit) continue;
+      met.insert(hits[i].collider->gameObject().name);
       EXPECT_EQ(hits[i].collider, one.collider);
       EXPECT_EQ(hits[i].distance, one.distance);
       EXPECT_EQ(hits[i].point, one.point);
@@ -159,6 +213,7 @@ TEST(PhysicsQuery, RaycastEachGivesWhatARaycastEachWouldGive) {
     EXPECT_EQ(count, expected);
     EXPECT_GT(count, 5);  // the fan does meet the scene
   }
+  for (const char* part : {"Deck", "Dome", "Pole", "Flag"}) EXPECT_TRUE(met.count(part)) << part;
 }
 
 TEST(PhysicsQuery, NoModuleMeansNoHits) {

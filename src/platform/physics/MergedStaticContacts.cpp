@@ -1,0 +1,186 @@
+// The pair algorithm for a batch of merged static pieces: its steps mirror Bullet's compound
+// algorithm one for one, so contacts, manifolds and their order stay exactly as they were.
+#include "platform/physics/MergedStaticContacts.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <LinearMath/btAabbUtil2.h>
+
+
+namespace vg {
+namespace {
+
+bool IsIdentity(const btTransform& t) {
+  const btMatrix3x3& m = t.getBasis();
+  return t.getOrigin() == btVector3(0, 0, 0) && m[0] == btVector3(1, 0, 0) && m[1] == btVector3(0, 1, 0) &&
+         m[2] == btVector3(0, 0, 1);
+}
+
+}  // namespace
+
+// The tree walk's visitor: collects the leaves it meets, in the walk's order.
+class MergedStaticContacts::Leaves : public btDbvt::ICollide {
+ public:
+  explicit Leaves(btAlignedObjectArray<const btDbvtNode*>& into) : into_(into) {}
+  void Process(const btDbvtNode* leaf) override { into_.push_back(leaf); }
+
+ private:
+  btAlignedObjectArray<const btDbvtNode*>& into_;
+};
+
+MergedStaticContacts::MergedStaticContacts(const btCollisionAlgorithmConstructionInfo& ci,
+                                           const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                           bool swapped, CompoundScratch& scratch)
+    : btActivatingCollisionAlgorithm(ci, a, b), scratch_(scratch), shared_(ci.m_manifold), swapped_(swapped) {
+  const auto* compound = static_cast<const btCompoundShape*>((swapped ? b : a)->getCollisionShape());
+  revision_ = compound->getUpdateRevision();
+  children_.initializeFromBuffer(inlineChildren_, 0, kInline);
+  near_.initializeFromBuffer(inlineNear_, 0, kInline);
+}
+
+MergedStaticContacts::~MergedStaticContacts() { RemoveAll(); }
+
+void MergedStaticContacts::Free(btCollisionAlgorithm* algorithm) {
+  algorithm->~btCollisionAlgorithm();
+  m_dispatcher->freeCollisionAlgorithm(algorithm);
+}
+
+void MergedStaticContacts::RemoveAll() {
+  for (int i = 0; i < children_.size(); ++i) Free(children_[i].algorithm);
+  children_.resize(0);
+}
+
+void MergedStaticContacts::getAllContactManifolds(btManifoldArray& manifolds) {
+  for (int i = 0; i < children_.size(); ++i) children_[i].algorithm->getAllContactManifolds(manifolds);
+}
+
+void MergedStaticContacts::Touch(const btCollisionObjectWrapper* compoundWrap, const btCollisionObjectWrapper* other,
+                                 int index, const btDispatcherInfo& info, btManifoldResult* result) {
+  const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+  const btCollisionShape* childShape = compound->getChildShape(index);
+  if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(other->getCollisionShape(), childShape))
+    return;
+  const btTransform& childTrans = compound->getChildTransform(index);
+  const btTransform childWorld = compoundWrap->getWorldTransform() * childTrans;
+  btVector3 min0, max0, min1, max1;
+  childShape->getAabb(childWorld, min0, max0);
+  const btScalar reach = result->m_closestPointDistanceThreshold;
+  min0 -= btVector3(reach, reach, reach);
+  max0 += btVector3(reach, reach, reach);
+  other->getCollisionShape()->getAabb(other->getWorldTransform(), min1, max1);
+  if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
+
+  btTransform preTransform = childTrans;
+  if (compoundWrap->m_preTransform) preTransform = preTransform * *compoundWrap->m_preTransform;
+  btCollisionObjectWrapper childWrap(compoundWrap, childShape, compoundWrap->getCollisionObject(), childWorld,
+                                     preTransform, -1, index);
+  btCollisionAlgorithm* algorithm = nullptr;
+  const bool once = reach > 0;  // a closest-points query: a pair for this call alone
+  if (once) {
+    algorithm = m_dispatcher->findAlgorithm(&childWrap, other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+  } else {
+    int at = 0;
+    while (at < children_.size() && children_[at].index < index) ++at;
+    if (at < children_.size() && children_[at].index == index) {
+      algorithm = children_[at].algorithm;
+    } else {
+      algorithm = m_dispatcher->findAlgorithm(&childWrap, other, shared_, BT_CONTACT_POINT_ALGORITHMS);
+      children_.push_back(Child{index, algorithm});
+      for (int i = children_.size() - 1; i > at; --i) children_[i] = children_[i - 1];
+      children_[at] = Child{index, algorithm};
+    }
+  }
+  // The contact names the piece through its child index, on the compound's side.
+  const btCollisionObjectWrapper* saved = nullptr;
+  const bool first = result->getBody0Internal() == compoundWrap->getCollisionObject();
+  if (first) {
+    saved = result->getBody0Wrap();
+    result->setBody0Wrap(&childWrap);
+    result->setShapeIdentifiersA(-1, index);
+  } else {
+    saved = result->getBody1Wrap();
+    result->setBody1Wrap(&childWrap);
+    result->setShapeIdentifiersB(-1, index);
+  }
+  algorithm->processCollision(&childWrap, other, info, result);
+  if (result->getBody0Internal() == compoundWrap->getCollisionObject())
+    result->setBody0Wrap(saved);
+  else
+    result->setBody1Wrap(saved);
+  if (once) Free(algorithm);
+}
+
+void MergedStaticContacts::Gather(const btDbvt& tree, const btDbvtVolume& bounds) {
+  near_.resize(0);
+  nearBounds_ = bounds;
+  nearKnown_ = true;
+  Leaves leaves(near_);
+  tree.collideTVNoStackAlloc(tree.m_root, bounds, scratch_.stack, leaves);
+}
+
+void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                            const btDispatcherInfo& info, btManifoldResult* result) {
+  const btCollisionObjectWrapper* compoundWrap = swapped_ ? b : a;
+  const btCollisionObjectWrapper* other = swapped_ ? a : b;
+  const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+  if (compound->getUpdateRevision() != revision_) {
+    // Pieces came or went and the tree was rebuilt: child indices and leaves mean others now.
+    RemoveAll();
+    nearKnown_ = false;
+    revision_ = compound->getUpdateRevision();
+  }
+  if (compound->getNumChildShapes() == 0) return;
+
+  // Contacts kept from the step before follow their bodies first.
+  btManifoldArray& manifolds = scratch_.manifolds;
+  for (int i = 0; i < children_.size(); ++i) {
+    manifolds.resize(0);
+    children_[i].algorithm->getAllContactManifolds(manifolds);
+    for (int m = 0; m < manifolds.size(); ++m) {
+      if (!manifolds[m]->getNumContacts()) continue;
+      result->setPersistentManifold(manifolds[m]);
+      result->refreshContactPoints();
+      result->setPersistentManifold(nullptr);
+    }
+  }
+  manifolds.resize(0);
+
+  // The children whose boxes in the tree meet the other shape's, in the order a walk of the
+  // tree meets them: every such leaf lies among those kept for a box around this one.
+  // A batch stands at the origin: there the other shape's pose in its frame is its own
+  // (the same numbers Bullet's inverse-and-product gives, save the sign of a zero).
+  const btTransform& compoundPose = compoundWrap->getWorldTransform();
+  btVector3 lo, hi;
+  if (IsIdentity(compoundPose))
+    other->getCollisionShape()->getAabb(other->getWorldTransform(), lo, hi);
+  else
+    other->getCollisionShape()->getAabb(compoundPose.inverse() * other->getWorldTransform(), lo, hi);
+  const btScalar reach = result->m_closestPointDistanceThreshold;
+  lo -= btVector3(reach, reach, reach);
+  hi += btVector3(reach, reach, reach);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+  if (!nearKnown_ || !nearBounds_.Contain(bounds)) {
+    const btVector3 around(kReach, kReach, kReach);
+    Gather(*compound->getDynamicAabbTree(), btDbvtVolume::FromMM(lo - around, hi + around));
+  }
+  for (int i = 0; i < near_.size(); ++i)
+    if (Intersect(near_[i]->volume, bounds)) Touch(compoundWrap, other, near_[i]->dataAsInt, info, result);
+
+  // Children whose boxes no longer meet the other shape's let go of their pair.
+  if (children_.size() == 0) return;
+  btVector3 min1, max1;
+  other->getCollisionShape()->getAabb(other->getWorldTransform(), min1, max1);
+  int kept = 0;
+  for (int i = 0; i < children_.size(); ++i) {
+    const Child c = children_[i];
+    btVector3 min0, max0;
+    compound->getChildShape(c.index)->getAabb(compoundWrap->getWorldTransform() * compound->getChildTransform(c.index),
+                                              min0, max0);
+    if (TestAabbAgainstAabb2(min0, max0, min1, max1))
+      children_[kept++] = c;
+    else
+      Free(c.algorithm);
+  }
+  children_.resize(kept);
+}
+
+}  // namespace vg
