@@ -58,9 +58,15 @@ enum class PathStatus {
 
 class NavMesh;
 
+// The edge shared by two polygons of a path, as the corner search crosses it.
+struct NavPortal {
+  Vector3 left, right;
+};
+
 // One agent's plan kept between its queries: the polygons of its last complete path and
 // where its goal lay. A start still on those polygons and a goal still on the last one
-// need no new search; only the corners are found again from the start.
+// need no new search; only the corners are found again from the start, over edges
+// looked up once per plan.
 struct NavCorridor {
   std::uint64_t mesh = 0;  // the mesh it was planned on (NavMesh::id)
   std::vector<std::uint32_t> polygons;
@@ -68,7 +74,13 @@ struct NavCorridor {
   std::uint32_t goalPolygon = 0;
   Vector3 goalOnMesh;
   std::size_t lastStart = 0;  // where the start was found last, to look there first
-  void Clear() { polygons.clear(), mesh = 0; }
+  // portals[i] lies between polygons i and i + 1; the first `portalsKnown` are filled in.
+  std::vector<NavPortal> portals;
+  std::size_t portalsKnown = 0;
+  // goalOnMesh moved onto the last polygon's edge, as the corners end; for `clampedFrom`.
+  bool clamped = false;
+  Vector3 clampedFrom, goalClamped;
+  void Clear() { polygons.clear(), mesh = 0, portalsKnown = 0, clamped = false; }
 };
 
 struct NavMeshBuild {
@@ -116,6 +128,10 @@ class NavMesh {
                     bool& partial) const;
   PathStatus Corners(const float (&start)[3], const float (&end)[3], const std::uint32_t* path, int count,
                      bool partial, std::vector<Vector3>& corners, std::size_t maxCorners = kMaxCorners) const;
+  // Corners's answer along the corridor's polygons from `first` on, over its kept portals.
+  PathStatus CorridorCorners(const float (&start)[3], NavCorridor& corridor, std::size_t first,
+                             std::vector<Vector3>& corners, std::size_t maxCorners) const;
+  bool Portal(NavCorridor& corridor, std::size_t i) const;
   std::unique_ptr<Parts> parts_;
   NavMeshSettings settings_;
   int polygons_ = 0;

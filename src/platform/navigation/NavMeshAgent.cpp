@@ -24,6 +24,7 @@ std::size_t FirstCornerAhead(const std::vector<Vector3>& corners) {
 NavMeshAgent::NavMeshAgent() {
   corners_.reserve(NavMesh::kMaxCorners);
   corridor_.polygons.reserve(NavMesh::kMaxPathPolygons);
+  corridor_.portals.reserve(NavMesh::kMaxPathPolygons);
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {

@@ -5,16 +5,14 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <LinearMath/btAabbUtil2.h>
 
-#include <new>
 
 namespace vg {
 namespace {
 
-const btCompoundShape* TreeCompound(const btCollisionObjectWrapper* w) {
-  const btCollisionShape* s = w->getCollisionShape();
-  if (!s->isCompound()) return nullptr;
-  const auto* compound = static_cast<const btCompoundShape*>(s);
-  return compound->getDynamicAabbTree() ? compound : nullptr;
+bool IsIdentity(const btTransform& t) {
+  const btMatrix3x3& m = t.getBasis();
+  return t.getOrigin() == btVector3(0, 0, 0) && m[0] == btVector3(1, 0, 0) && m[1] == btVector3(0, 1, 0) &&
+         m[2] == btVector3(0, 0, 1);
 }
 
 }  // namespace
@@ -31,7 +29,7 @@ class MergedStaticContacts::Leaves : public btDbvt::ICollide {
 
 MergedStaticContacts::MergedStaticContacts(const btCollisionAlgorithmConstructionInfo& ci,
                                            const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                                           bool swapped, Scratch& scratch)
+                                           bool swapped, CompoundScratch& scratch)
     : btActivatingCollisionAlgorithm(ci, a, b), scratch_(scratch), shared_(ci.m_manifold), swapped_(swapped) {
   const auto* compound = static_cast<const btCompoundShape*>((swapped ? b : a)->getCollisionShape());
   revision_ = compound->getUpdateRevision();
@@ -148,9 +146,14 @@ void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, c
 
   // The children whose boxes in the tree meet the other shape's, in the order a walk of the
   // tree meets them: every such leaf lies among those kept for a box around this one.
-  const btTransform otherInCompound = compoundWrap->getWorldTransform().inverse() * other->getWorldTransform();
+  // A batch stands at the origin: there the other shape's pose in its frame is its own
+  // (the same numbers Bullet's inverse-and-product gives, save the sign of a zero).
+  const btTransform& compoundPose = compoundWrap->getWorldTransform();
   btVector3 lo, hi;
-  other->getCollisionShape()->getAabb(otherInCompound, lo, hi);
+  if (IsIdentity(compoundPose))
+    other->getCollisionShape()->getAabb(other->getWorldTransform(), lo, hi);
+  else
+    other->getCollisionShape()->getAabb(compoundPose.inverse() * other->getWorldTransform(), lo, hi);
   const btScalar reach = result->m_closestPointDistanceThreshold;
   lo -= btVector3(reach, reach, reach);
   hi += btVector3(reach, reach, reach);
@@ -178,14 +181,6 @@ void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, c
       Free(c.algorithm);
   }
   children_.resize(kept);
-}
-
-btCollisionAlgorithm* MergedStaticContacts::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
-  if (!enabled || !TreeCompound(swapped ? b : a) || TreeCompound(swapped ? a : b))
-    return general->CreateCollisionAlgorithm(ci, a, b);
-  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(MergedStaticContacts));
-  return new (memory) MergedStaticContacts(ci, a, b, swapped, scratch);
 }
 
 }  // namespace vg

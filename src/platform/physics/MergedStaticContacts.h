@@ -5,27 +5,21 @@
 // shape leaves that neighbourhood, and pairs only with the children in touch. It does the
 // same work in the same order as Bullet's (children met in tree order, child pairs made in
 // that order and dropped in child order), so contacts and manifolds are exactly as they
-// were. Other compound pairs keep Bullet's own algorithm. Internal to platform/physics.
+// were. Internal to platform/physics.
 #pragma once
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/CompoundPairs.h"
 
 namespace vg {
 
 class MergedStaticContacts : public btActivatingCollisionAlgorithm {
  public:
-  // Scratch shared by every pair of one world: the tree walk's stack and the manifold list
-  // (neither is in use while another pair runs: a walk only gathers leaves).
-  struct Scratch {
-    btNodeStack stack;
-    btManifoldArray manifolds;
-  };
-
   MergedStaticContacts(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-                       const btCollisionObjectWrapper* b, bool swapped, Scratch& scratch);
+                       const btCollisionObjectWrapper* b, bool swapped, CompoundScratch& scratch);
   ~MergedStaticContacts() override;
   MergedStaticContacts(const MergedStaticContacts&) = delete;
   MergedStaticContacts& operator=(const MergedStaticContacts&) = delete;
@@ -37,20 +31,6 @@ class MergedStaticContacts : public btActivatingCollisionAlgorithm {
     return 1;
   }
   void getAllContactManifolds(btManifoldArray& manifolds) override;
-
-  // Chooses per pair: this algorithm while `enabled` when the compound side (body 1 when
-  // `swapped`) has a tree and the other side is not such a compound itself, else `general`'s.
-  struct CreateFunc : btCollisionAlgorithmCreateFunc {
-    CreateFunc(btCollisionAlgorithmCreateFunc* generalPairs, bool compoundSecond, Scratch& shared, const bool& on)
-        : general(generalPairs), swapped(compoundSecond), scratch(shared), enabled(on) {}
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                   const btCollisionObjectWrapper* a,
-                                                   const btCollisionObjectWrapper* b) override;
-    btCollisionAlgorithmCreateFunc* general;
-    bool swapped;
-    Scratch& scratch;
-    const bool& enabled;
-  };
 
  private:
   struct Child {
@@ -69,7 +49,7 @@ class MergedStaticContacts : public btActivatingCollisionAlgorithm {
              const btDispatcherInfo& info, btManifoldResult* result);
   void Free(btCollisionAlgorithm* algorithm);
 
-  Scratch& scratch_;
+  CompoundScratch& scratch_;
   btPersistentManifold* shared_;
   bool swapped_;
   int revision_;

@@ -66,24 +66,26 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::BuildWorld() {
   btDefaultCollisionConstructionInfo pools;
-  pools.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(sizeof(MergedStaticContacts));
+  pools.m_customCollisionAlgorithmMaxElementSize = CompoundPairs::LargestAlgorithm();
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  // Pairs with a batch of merged pieces pay for the pieces they touch (see MergedStaticContacts).
-  batchPairs_.clear();
-  const auto batchPairsFor = [&](int first, int second) {
+  // Pairs with compounds run the world's own algorithms (see CompoundPairs).
+  compoundPairs_.clear();
+  const auto compoundPairsFor = [&](int first, int second) {
     btCollisionAlgorithmCreateFunc* general = config_->getCollisionAlgorithmCreateFunc(first, second);
-    const bool swapped = first != COMPOUND_SHAPE_PROXYTYPE;
-    for (const auto& f : batchPairs_)
-      if (f->general == general && f->swapped == swapped) return f.get();
-    return batchPairs_
-        .emplace_back(std::make_unique<MergedStaticContacts::CreateFunc>(general, swapped, batchScratch_, leanCompoundPairs))
+    const auto side = first != COMPOUND_SHAPE_PROXYTYPE    ? CompoundPairs::Compound::Second
+                      : second == COMPOUND_SHAPE_PROXYTYPE ? CompoundPairs::Compound::Both
+                                                           : CompoundPairs::Compound::First;
+    for (const auto& f : compoundPairs_)
+      if (f->Serves(general, side)) return f.get();
+    return compoundPairs_
+        .emplace_back(std::make_unique<CompoundPairs>(general, side, compoundScratch_, leanCompoundPairs))
         .get();
   };
   for (int t = 0; t < MAX_BROADPHASE_COLLISION_TYPES; ++t) {
-    dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, t, batchPairsFor(COMPOUND_SHAPE_PROXYTYPE, t));
+    dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, t, compoundPairsFor(COMPOUND_SHAPE_PROXYTYPE, t));
     if (t != COMPOUND_SHAPE_PROXYTYPE)
-      dispatcher_->registerCollisionCreateFunc(t, COMPOUND_SHAPE_PROXYTYPE, batchPairsFor(t, COMPOUND_SHAPE_PROXYTYPE));
+      dispatcher_->registerCollisionCreateFunc(t, COMPOUND_SHAPE_PROXYTYPE, compoundPairsFor(t, COMPOUND_SHAPE_PROXYTYPE));
   }
   // Trigger box pairs only need to know whether they overlap (see TriggerBoxOverlap).
   boxPairs_ = std::make_unique<TriggerBoxOverlap::CreateFunc>(
@@ -125,7 +127,7 @@ void PhysicsWorld::ClearWorld() {
   boxPairs_.reset();
   sphereBoxPairs_.reset();
   boxSpherePairs_.reset();
-  batchPairs_.clear();
+  compoundPairs_.clear();
   config_.reset();
 }
 
@@ -192,8 +194,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     b.preAngular = Vg(b.body->getAngularVelocity());
     b.preSweep = b.body->getWorldTransform() * b.sweepCenter;
   }
-  for (int slot : liveBodies_)
-    if (bodies_[slot].rb) PlaceFollowers(bodies_[slot]);
+  // Followers stand where the last write-back, teleport or rebuild put them: every path
+  // that moves a body places its followers at once.
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -23,10 +23,10 @@
 #include "platform/engine/Collision.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
+#include "platform/physics/CompoundPairs.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsMesh.h"
-#include "platform/physics/MergedStaticContacts.h"
 #include "platform/physics/PhysicsStepHook.h"
 #include "platform/physics/TriggerBoxOverlap.h"
 #include "platform/physics/TriggerSphereBox.h"
@@ -406,8 +406,8 @@ class PhysicsWorld {
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<TriggerBoxOverlap::CreateFunc> boxPairs_;  // outlives the dispatcher that uses it
   std::unique_ptr<TriggerSphereBox> sphereBoxPairs_, boxSpherePairs_;  // likewise
-  std::vector<std::unique_ptr<MergedStaticContacts::CreateFunc>> batchPairs_;  // likewise
-  MergedStaticContacts::Scratch batchScratch_;
+  std::vector<std::unique_ptr<CompoundPairs>> compoundPairs_;  // likewise
+  CompoundScratch compoundScratch_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

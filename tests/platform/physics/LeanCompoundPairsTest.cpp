@@ -1,7 +1,8 @@
 // The world's own algorithms for pairs with compounds must simulate exactly as Bullet's do:
-// bodies of every kind sliding over a floor of merged pieces, one lying across more pieces
-// than a pair holds without allocating, a car on its wheels with trigger parts, and pieces
-// leaving and coming back while bodies rest on them. Same hash at every step, same events.
+// bodies of every kind sliding over a floor of merged pieces and into each other, one lying
+// across more pieces and one with more parts than a pair holds without allocating, a car on
+// its wheels with trigger parts, and pieces leaving and coming back while bodies rest on
+// them. Same hash at every step, same events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,11 +57,14 @@ Outcome Drive(bool lean) {
   Part(s, plank, {0, 0.1f, 0}, {9, 0.3f, 3.2f});
   Rigidbody& parts = Body(s, "Parts", {1, 1.2f, 1}, 10, {3, 0, 1.5f});
   for (float x : {-0.5f, 0.0f, 0.5f}) Part(s, parts, {x, x * 0.2f, 0}, {0.8f, 0.4f, 1.2f});
+  // A rack of ten parts, more than a pair holds without allocating.
+  Rigidbody& rack = Body(s, "Rack", {14, 1.5f, 2}, 30, {-2, 0, 0.5f});
+  for (int i = 0; i < 10; ++i) Part(s, rack, {-1.35f + 0.3f * static_cast<float>(i), 0.05f * static_cast<float>(i % 3), 0}, {0.25f, 0.4f, 1});
   Rigidbody& crate = s.DynamicBox("Crate", {16, 1.5f, 9}, {0.8f, 0.8f, 0.8f}, 5);
   crate.SetVelocity({-4, 0, -2});
   Rigidbody& ball = s.DynamicSphere("Ball", {0, 2, 8}, 0.45f, 3);
   ball.SetVelocity({5, 0, -1});
-  for (Rigidbody* rb : {&plank, &parts, &crate, &ball}) rb->gameObject().AddComponent<PhysicsProbe>().sink = &run.heard;
+  for (Rigidbody* rb : {&plank, &parts, &rack, &crate, &ball}) rb->gameObject().AddComponent<PhysicsProbe>().sink = &run.heard;
 
   // A car driving over the floor, with a trigger box and trigger spheres at its wheels.
   Rigidbody& car = Body(s, "Car", {2, 1.1f, 3}, 800, {0, 0, 0});

@@ -1,0 +1,147 @@
+// The pair algorithm for a body's parts: Bullet's compound algorithm for a compound without
+// a tree, step for step, each part posed once.
+#include "platform/physics/BodyCompoundContacts.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <LinearMath/btAabbUtil2.h>
+
+namespace vg {
+
+BodyCompoundContacts::BodyCompoundContacts(const btCollisionAlgorithmConstructionInfo& ci,
+                                           const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                           bool swapped, CompoundScratch& scratch)
+    : btActivatingCollisionAlgorithm(ci, a, b), scratch_(scratch), shared_(ci.m_manifold), swapped_(swapped) {
+  children_.initializeFromBuffer(inline_, 0, kInline);
+  revision_ = static_cast<const btCompoundShape*>((swapped ? b : a)->getCollisionShape())->getUpdateRevision();
+  PairAll(a, b);
+}
+
+BodyCompoundContacts::~BodyCompoundContacts() { RemoveAll(); }
+
+void BodyCompoundContacts::Free(btCollisionAlgorithm* algorithm) {
+  algorithm->~btCollisionAlgorithm();
+  m_dispatcher->freeCollisionAlgorithm(algorithm);
+}
+
+void BodyCompoundContacts::PairAll(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
+  // Every part starts with its pair made, as Bullet does for a compound without a tree (the
+  // part's wrapper carries the body's pose, which making a pair does not read).
+  const btCollisionObjectWrapper* compoundWrap = swapped_ ? b : a;
+  const btCollisionObjectWrapper* other = swapped_ ? a : b;
+  const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+  const int n = compound->getNumChildShapes();
+  children_.resize(n, nullptr);
+  for (int i = 0; i < n; ++i) {
+    btCollisionObjectWrapper childWrap(compoundWrap, compound->getChildShape(i), compoundWrap->getCollisionObject(),
+                                       compoundWrap->getWorldTransform(), -1, i);
+    children_[i] = m_dispatcher->findAlgorithm(&childWrap, other, shared_, BT_CONTACT_POINT_ALGORITHMS);
+  }
+}
+
+void BodyCompoundContacts::RemoveAll() {
+  for (int i = 0; i < children_.size(); ++i)
+    if (children_[i]) Free(children_[i]);
+  children_.resize(0);
+}
+
+void BodyCompoundContacts::getAllContactManifolds(btManifoldArray& manifolds) {
+  for (int i = 0; i < children_.size(); ++i)
+    if (children_[i]) children_[i]->getAllContactManifolds(manifolds);
+}
+
+void BodyCompoundContacts::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                            const btDispatcherInfo& info, btManifoldResult* result) {
+  const btCollisionObjectWrapper* compoundWrap = swapped_ ? b : a;
+  const btCollisionObjectWrapper* other = swapped_ ? a : b;
+  const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+  if (compound->getUpdateRevision() != revision_) {
+    RemoveAll();
+    PairAll(a, b);
+    revision_ = compound->getUpdateRevision();
+  }
+  const int n = children_.size();
+  if (n == 0) return;
+
+  // Contacts kept from the step before follow their bodies first.
+  btManifoldArray& manifolds = scratch_.manifolds;
+  for (int i = 0; i < n; ++i) {
+    if (!children_[i]) continue;
+    manifolds.resize(0);
+    children_[i]->getAllContactManifolds(manifolds);
+    for (int m = 0; m < manifolds.size(); ++m) {
+      if (!manifolds[m]->getNumContacts()) continue;
+      result->setPersistentManifold(manifolds[m]);
+      result->refreshContactPoints();
+      result->setPersistentManifold(nullptr);
+    }
+  }
+  manifolds.resize(0);
+
+  // Each part whose box meets the other shape's meets that shape; the part's box is kept for
+  // the release below.
+  const btTransform& pose = compoundWrap->getWorldTransform();
+  btVector3 otherMin, otherMax;
+  other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+  const btScalar reach = result->m_closestPointDistanceThreshold;
+  btVector3 partMin[kInline], partMax[kInline];
+  bool posed[kInline] = {};
+  for (int i = 0; i < n; ++i) {
+    const btCollisionShape* childShape = compound->getChildShape(i);
+    if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(other->getCollisionShape(), childShape))
+      continue;
+    const btTransform& childTrans = compound->getChildTransform(i);
+    const btTransform childWorld = pose * childTrans;
+    btVector3 lo, hi;
+    childShape->getAabb(childWorld, lo, hi);
+    if (i < kInline) partMin[i] = lo, partMax[i] = hi, posed[i] = true;
+    if (!TestAabbAgainstAabb2(lo - btVector3(reach, reach, reach), hi + btVector3(reach, reach, reach), otherMin,
+                              otherMax))
+      continue;
+    btTransform preTransform = childTrans;
+    if (compoundWrap->m_preTransform) preTransform = preTransform * *compoundWrap->m_preTransform;
+    btCollisionObjectWrapper childWrap(compoundWrap, childShape, compoundWrap->getCollisionObject(), childWorld,
+                                       preTransform, -1, i);
+    const bool once = reach > 0;  // a closest-points query: a pair for this call alone
+    btCollisionAlgorithm* algorithm = nullptr;
+    if (once) {
+      algorithm = m_dispatcher->findAlgorithm(&childWrap, other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    } else {
+      if (!children_[i]) children_[i] = m_dispatcher->findAlgorithm(&childWrap, other, shared_, BT_CONTACT_POINT_ALGORITHMS);
+      algorithm = children_[i];
+    }
+    // The contact names the part through its child index, on the compound's side.
+    const btCollisionObjectWrapper* saved = nullptr;
+    if (result->getBody0Internal() == compoundWrap->getCollisionObject()) {
+      saved = result->getBody0Wrap();
+      result->setBody0Wrap(&childWrap);
+      result->setShapeIdentifiersA(-1, i);
+    } else {
+      saved = result->getBody1Wrap();
+      result->setBody1Wrap(&childWrap);
+      result->setShapeIdentifiersB(-1, i);
+    }
+    algorithm->processCollision(&childWrap, other, info, result);
+    if (result->getBody0Internal() == compoundWrap->getCollisionObject())
+      result->setBody0Wrap(saved);
+    else
+      result->setBody1Wrap(saved);
+    if (once) Free(algorithm);
+  }
+
+  // Parts whose boxes no longer meet the other shape's let go of their pair.
+  for (int i = 0; i < n; ++i) {
+    if (!children_[i]) continue;
+    btVector3 lo, hi;
+    if (i < kInline && posed[i]) {
+      lo = partMin[i], hi = partMax[i];
+    } else {
+      compound->getChildShape(i)->getAabb(pose * compound->getChildTransform(i), lo, hi);
+    }
+    if (!TestAabbAgainstAabb2(lo, hi, otherMin, otherMax)) {
+      Free(children_[i]);
+      children_[i] = nullptr;
+    }
+  }
+}
+
+}  // namespace vg

@@ -1,0 +1,39 @@
+// The choice, per pair, between the world's compound algorithms and Bullet's.
+#include "platform/physics/CompoundPairs.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/physics/BodyCompoundContacts.h"
+#include "platform/physics/MergedStaticContacts.h"
+
+namespace vg {
+namespace {
+
+bool HasTree(const btCollisionObjectWrapper* w) {
+  return static_cast<const btCompoundShape*>(w->getCollisionShape())->getDynamicAabbTree() != nullptr;
+}
+
+}  // namespace
+
+int CompoundPairs::LargestAlgorithm() {
+  return static_cast<int>(std::max(sizeof(MergedStaticContacts), sizeof(BodyCompoundContacts)));
+}
+
+btCollisionAlgorithm* CompoundPairs::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                              const btCollisionObjectWrapper* a,
+                                                              const btCollisionObjectWrapper* b) {
+  if (!enabled_) return general_->CreateCollisionAlgorithm(ci, a, b);
+  // Bullet walks the first compound of two, and pairs two compounds with trees its own way.
+  const bool swapped = side_ == Compound::Second;
+  const btCollisionObjectWrapper* walked = swapped ? b : a;
+  if (side_ == Compound::Both && HasTree(a) && HasTree(b)) return general_->CreateCollisionAlgorithm(ci, a, b);
+  if (HasTree(walked)) {
+    void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(MergedStaticContacts));
+    return new (memory) MergedStaticContacts(ci, a, b, swapped, scratch_);
+  }
+  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BodyCompoundContacts));
+  return new (memory) BodyCompoundContacts(ci, a, b, swapped, scratch_);
+}
+
+}  // namespace vg

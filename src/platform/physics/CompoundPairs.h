@@ -1,0 +1,44 @@
+// Picks the algorithm for a pair with a compound: the world's own in place of Bullet's
+// compound algorithm, which keeps a slot per child and walks every child of the compound
+// twice a step (see MergedStaticContacts for a batch of merged pieces, BodyCompoundContacts
+// for a body's parts). Both do Bullet's work in Bullet's order, so the simulation is the same
+// as with Bullet's own; two compounds with trees keep Bullet's pair-cached algorithm.
+// Internal to platform/physics.
+#pragma once
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <btBulletDynamicsCommon.h>
+
+namespace vg {
+
+// Scratch shared by every compound pair of one world: the tree walk's stack and the list
+// of a child pair's manifolds (neither is held while another pair runs).
+struct CompoundScratch {
+  btNodeStack stack;
+  btManifoldArray manifolds;
+};
+
+class CompoundPairs : public btCollisionAlgorithmCreateFunc {
+ public:
+  enum class Compound { First, Second, Both };  // which side of the registered pair
+  // `general`: Bullet's own for the pair; used while `enabled` is false.
+  CompoundPairs(btCollisionAlgorithmCreateFunc* general, Compound side, CompoundScratch& scratch, const bool& enabled)
+      : general_(general), side_(side), scratch_(scratch), enabled_(enabled) {}
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override;
+  bool Serves(const btCollisionAlgorithmCreateFunc* general, Compound side) const {
+    return general_ == general && side_ == side;
+  }
+  // The pool size one algorithm of ours needs.
+  static int LargestAlgorithm();
+
+ private:
+  btCollisionAlgorithmCreateFunc* general_;
+  Compound side_;
+  CompoundScratch& scratch_;
+  const bool& enabled_;
+};
+
+}  // namespace vg
