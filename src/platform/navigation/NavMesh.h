@@ -73,6 +73,7 @@ struct NavCorridor {
   Vector3 goal;            // the goal as asked for
   std::uint32_t goalPolygon = 0;
   Vector3 goalOnMesh;
+  bool goalOver = false;  // the goal lay over goalPolygon, not beside it
   std::size_t lastStart = 0;  // where the start was found last, to look there first
   // portals[i] lies between polygons i and i + 1; the first `portalsKnown` are filled in.
   std::vector<NavPortal> portals;
@@ -123,13 +124,14 @@ class NavMesh {
  private:
   struct Parts;
   NavMesh();
-  bool Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3]) const;
+  // `over`: the point lies over the polygon found (inside its outline).
+  bool Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3], bool& over) const;
   PathStatus Search(std::uint32_t startRef, std::uint32_t endRef, const float (&start)[3], float (&end)[3], int& count,
                     bool& partial) const;
   PathStatus Corners(const float (&start)[3], const float (&end)[3], const std::uint32_t* path, int count,
                      bool partial, std::vector<Vector3>& corners, std::size_t maxCorners = kMaxCorners) const;
   // Corners's answer along the corridor's polygons from `first` on, over its kept portals.
-  PathStatus CorridorCorners(const float (&start)[3], NavCorridor& corridor, std::size_t first,
+  PathStatus CorridorCorners(const float (&start)[3], bool startOver, NavCorridor& corridor, std::size_t first,
                              std::vector<Vector3>& corners, std::size_t maxCorners) const;
   bool Portal(NavCorridor& corridor, std::size_t i) const;
   std::unique_ptr<Parts> parts_;
