@@ -326,11 +326,16 @@ bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3], bool& o
 }
 
 bool NavMesh::SamplePosition(Vector3 p, Vector3& onMesh) const {
-  std::uint32_t ref = 0;
+  NavPoint point;
+  if (!SamplePosition(p, point)) return false;
+  onMesh = point.position;
+  return true;
+}
+
+bool NavMesh::SamplePosition(Vector3 p, NavPoint& onMesh) const {
   float nearest[3];
-  bool over = false;
-  if (!Nearest(p, ref, nearest, over)) return false;
-  onMesh = {nearest[0], nearest[1], nearest[2]};
+  if (!Nearest(p, onMesh.polygon, nearest, onMesh.over)) return false;
+  onMesh.position = {nearest[0], nearest[1], nearest[2]};
   return true;
 }
 
@@ -540,19 +545,35 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
   corners.clear();
   std::uint32_t startRef = 0;
   float start[3];
-  bool startOver = false, endOver = false;
+  bool startOver = false;
   if (!Nearest(from, startRef, start, startOver)) return PathStatus::None;  // the corridor waits for the agent's return
-  const bool kept = corridor.mesh == id_ && !corridor.polygons.empty();
-  std::uint32_t endRef = 0;
-  float end[3];
-  if (kept && to == corridor.goal) {  // the same goal lands where it did
-    endRef = corridor.goalPolygon;
-    end[0] = corridor.goalOnMesh.x, end[1] = corridor.goalOnMesh.y, end[2] = corridor.goalOnMesh.z;
-    endOver = corridor.goalOver;
-  } else if (!Nearest(to, endRef, end, endOver)) {
-    return PathStatus::None;
+  NavPoint goal;
+  if (corridor.mesh == id_ && !corridor.polygons.empty() && to == corridor.goal) {  // it lands where it did
+    goal = {corridor.goalOnMesh, corridor.goalPolygon, corridor.goalOver};
+  } else {
+    float end[3];
+    if (!Nearest(to, goal.polygon, end, goal.over)) return PathStatus::None;
+    goal.position = {end[0], end[1], end[2]};
   }
-  if (kept && endRef == corridor.goalPolygon) {
+  return Plan(start, startRef, startOver, to, goal, corners, corridor, maxCorners);
+}
+
+PathStatus NavMesh::FindPath(Vector3 from, const NavPoint& to, std::vector<Vector3>& corners, NavCorridor& corridor,
+                             std::size_t maxCorners) const {
+  corners.clear();
+  std::uint32_t startRef = 0;
+  float start[3];
+  bool startOver = false;
+  if (!Nearest(from, startRef, start, startOver)) return PathStatus::None;
+  return Plan(start, startRef, startOver, to.position, to, corners, corridor, maxCorners);
+}
+
+PathStatus NavMesh::Plan(const float (&start)[3], std::uint32_t startRef, bool startOver, Vector3 to,
+                         const NavPoint& goal, std::vector<Vector3>& corners, NavCorridor& corridor,
+                         std::size_t maxCorners) const {
+  const std::uint32_t endRef = goal.polygon;
+  float end[3] = {goal.position.x, goal.position.y, goal.position.z};
+  if (corridor.mesh == id_ && !corridor.polygons.empty() && endRef == corridor.goalPolygon) {
     const std::vector<std::uint32_t>& p = corridor.polygons;
     // Usually where it was last, or just beyond.
     auto at = std::find(p.begin() + static_cast<std::ptrdiff_t>(std::min(corridor.lastStart, p.size())), p.end(), startRef);
@@ -560,8 +581,8 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
     if (at != p.end()) {
       corridor.lastStart = static_cast<std::size_t>(at - p.begin());
       corridor.goal = to;
-      corridor.goalOnMesh = {end[0], end[1], end[2]};
-      corridor.goalOver = endOver;
+      corridor.goalOnMesh = goal.position;
+      corridor.goalOver = goal.over;
       return CorridorCorners(start, startOver, corridor, corridor.lastStart, corners, maxCorners);
     }
   }
@@ -576,8 +597,8 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
   corridor.polygons.assign(parts_->path.begin(), parts_->path.begin() + count);
   corridor.goal = to;
   corridor.goalPolygon = endRef;
-  corridor.goalOnMesh = {end[0], end[1], end[2]};
-  corridor.goalOver = endOver;
+  corridor.goalOnMesh = goal.position;
+  corridor.goalOver = goal.over;
   corridor.lastStart = 0;
   return CorridorCorners(start, startOver, corridor, 0, corners, maxCorners);
 }

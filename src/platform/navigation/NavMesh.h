@@ -58,6 +58,14 @@ enum class PathStatus {
 
 class NavMesh;
 
+// A point moved onto a mesh: where it landed, on which polygon, and whether it lay over
+// that polygon (inside its outline) rather than beside it.
+struct NavPoint {
+  Vector3 position;
+  std::uint32_t polygon = 0;
+  bool over = false;
+};
+
 // The edge shared by two polygons of a path, as the corner search crosses it.
 struct NavPortal {
   Vector3 left, right;
@@ -112,8 +120,12 @@ class NavMesh {
   // first `maxCorners` corners are found (those of the whole path begin the same way).
   PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor,
                       std::size_t maxCorners = kMaxCorners) const;
+  // The same towards a goal this mesh's SamplePosition placed: it is not looked up again.
+  PathStatus FindPath(Vector3 from, const NavPoint& to, std::vector<Vector3>& corners, NavCorridor& corridor,
+                      std::size_t maxCorners = kMaxCorners) const;
   // The nearest point on the mesh within the search extents, or false.
   bool SamplePosition(Vector3 p, Vector3& onMesh) const;
+  bool SamplePosition(Vector3 p, NavPoint& onMesh) const;
 
   int polygonCount() const { return polygons_; }
   int tileCount() const { return tiles_; }
@@ -126,6 +138,8 @@ class NavMesh {
   NavMesh();
   // `over`: the point lies over the polygon found (inside its outline).
   bool Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3], bool& over) const;
+  PathStatus Plan(const float (&start)[3], std::uint32_t startRef, bool startOver, Vector3 to, const NavPoint& goal,
+                  std::vector<Vector3>& corners, NavCorridor& corridor, std::size_t maxCorners) const;
   PathStatus Search(std::uint32_t startRef, std::uint32_t endRef, const float (&start)[3], float (&end)[3], int& count,
                     bool& partial) const;
   PathStatus Corners(const float (&start)[3], const float (&end)[3], const std::uint32_t* path, int count,
