@@ -4,7 +4,8 @@
 // second of real time the run stands for; the goals are 1000 times real time for the player
 // and 5 AI cars, 300 times for 20 AI cars, without allocating while they drive. A second in
 // which a lap or the race ends counts towards allocs_per_frame alone (the HUD and results
-// screens allocate); steady_allocs_per_frame counts the seconds of driving only.
+// screens allocate); steady_allocs_per_frame counts the seconds of driving only. The race
+// with Bullet's own compound pair algorithms is the physics world's own ones' baseline.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "level/LevelsManager.h"
 #include "level/race/RaceEntrant.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsModule.h"
 #include "support/AuthoredContent.h"
 #include "world/ai/SmartAICarBuilder.h"
 #include "world/ai/VelkWaypointsContainer.h"
@@ -31,10 +33,11 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 struct RaceRun {
-  explicit RaceRun(int aiCars) {
+  explicit RaceRun(int aiCars, bool leanCompoundPairs = true) {
     EngineSettings settings;
     settings.persistentDataPath = dir;
     engine = std::make_unique<Engine>(settings);
+    engine->AddModule<PhysicsModule>(*engine).SetLeanCompoundPairs(leanCompoundPairs);
     host = std::make_unique<HeadlessHost>(*engine, kFrame);
     HostOptions options;
     options.runEnvironment = 1;
@@ -81,9 +84,9 @@ struct RaceRun {
   std::vector<RaceEntrant*> entrants;
 };
 
-void BM_RaceOneSecond(benchmark::State& state) {
+void RaceSeconds(benchmark::State& state, bool leanCompoundPairs) {
   const int aiCars = static_cast<int>(state.range(0));
-  auto run = std::make_unique<RaceRun>(aiCars);
+  auto run = std::make_unique<RaceRun>(aiCars, leanCompoundPairs);
   std::uint64_t allocations = 0, steadyAllocations = 0;
   std::int64_t seconds = 0, steadySeconds = 0;
   for (auto _ : state) {
@@ -100,7 +103,7 @@ void BM_RaceOneSecond(benchmark::State& state) {
     if (run->over()) {
       state.PauseTiming();
       run.reset();
-      run = std::make_unique<RaceRun>(aiCars);
+      run = std::make_unique<RaceRun>(aiCars, leanCompoundPairs);
       state.ResumeTiming();
     }
   }
@@ -109,7 +112,13 @@ void BM_RaceOneSecond(benchmark::State& state) {
       static_cast<double>(steadyAllocations) / static_cast<double>(std::max<std::int64_t>(1, steadySeconds) * 60);
   state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(seconds), benchmark::Counter::kIsRate);
 }
+void BM_RaceOneSecond(benchmark::State& state) { RaceSeconds(state, true); }
 BENCHMARK(BM_RaceOneSecond)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The same race with Bullet's own compound pair algorithms, as the physics world's own ones'
+// baseline in the same run (the simulation is the same).
+void BM_BulletCompoundsRaceOneSecond(benchmark::State& state) { RaceSeconds(state, false); }
+BENCHMARK(BM_BulletCompoundsRaceOneSecond)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vg

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <type_traits>
 #include <cmath>
+#include <cstring>
 
 namespace vg {
 
@@ -37,11 +38,11 @@ namespace {
 
 constexpr unsigned short kWalkableFlag = 1;
 constexpr int kMaxTileBits = 14;
-// The narrow first search for a point on the surface: wide enough to reach both tiles
-// where the point sits on their seam, and this far past a climb (a polygon's bounds hold
-// its surface only up to rounding).
-constexpr float kNarrowWidth = 0.05f;
-constexpr float kNarrowHeightMargin = 0.25f;
+// The narrow first search round a point near the surface (half its width), and what it
+// leaves for rounding: of floats across, of polygon bounds (whole cells) up and down.
+constexpr float kNarrowWidth = 0.2f;
+constexpr float kWidthMargin = 0.01f;
+constexpr float kHeightMargin = 0.25f;
 
 template <class T, void (*Free)(T*)>
 struct RecastFree {
@@ -52,6 +53,8 @@ using Compact = std::unique_ptr<rcCompactHeightfield, RecastFree<rcCompactHeight
 using Contours = std::unique_ptr<rcContourSet, RecastFree<rcContourSet, rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, RecastFree<rcPolyMesh, rcFreePolyMesh>>;
 using PolyDetail = std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 
 int Log2Ceil(unsigned v) {
   int bits = 0;
@@ -290,38 +293,49 @@ NavMeshBuild NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s) 
   return result;
 }
 
-bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3]) const {
+bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3], bool& over) const {
   const float centre[3] = {p.x, p.y, p.z};
+  const float ext[3] = {settings_.searchExtents.x, settings_.searchExtents.y, settings_.searchExtents.z};
   dtNavMeshQuery& q = *parts_->query;
   dtPolyRef found = 0;
-  // Detour ranks a polygon the point stands over, within a climb of its surface, as
-  // distance 0, and keeps the first of equals in one fixed order (tiles, then each tile's
-  // tree). Every such polygon touches a narrow box round the point that reaches a climb up
-  // and down, so when the narrow search finds one it is the answer of the full search
-  // too; only a point off the surface pays for the full extents.
+  // Detour ranks each polygon by how far the point lies from it: 0 over the polygon within a
+  // climb of its surface, the height beyond a climb over it, else the straight distance. It
+  // keeps the first of equals in one fixed order (tiles, then each tile's tree). Any polygon
+  // as near as the one a narrow search found touches the narrow box when that distance is
+  // within the box, and the narrow box lies inside the full one: then the narrow answer is
+  // the full search's. A car rides a little above its surface, well within the box.
   const float climb = settings_.agentClimb;
-  if (settings_.searchExtents.y >= climb + kNarrowHeightMargin) {
-    const float narrow[3] = {kNarrowWidth, settings_.searchExtents.y, kNarrowWidth};
-    bool over = false;
-    if (dtStatusSucceed(q.findNearestPoly(centre, narrow, &parts_->filter, &found, onMesh, &over)) && found != 0 &&
-        over && std::fabs(centre[1] - onMesh[1]) - climb <= 0) {
+  const float width = std::min({kNarrowWidth, ext[0], ext[2]});
+  const float narrow[3] = {width, ext[1], width};
+  over = false;
+  if (dtStatusSucceed(q.findNearestPoly(centre, narrow, &parts_->filter, &found, onMesh, &over)) && found != 0) {
+    const float dx = centre[0] - onMesh[0], dy = centre[1] - onMesh[1], dz = centre[2] - onMesh[2];
+    const float reach = over ? std::max(0.0f, std::fabs(dy) - climb) : std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (reach + kWidthMargin <= width && climb + reach + kHeightMargin <= ext[1]) {
       ref = found;
       return true;
     }
   }
-  const float ext[3] = {settings_.searchExtents.x, settings_.searchExtents.y, settings_.searchExtents.z};
   found = 0;
+  over = false;
   // Success with reference 0 means nothing lay within the extents.
-  if (dtStatusFailed(q.findNearestPoly(centre, ext, &parts_->filter, &found, onMesh)) || found == 0) return false;
+  if (dtStatusFailed(q.findNearestPoly(centre, ext, &parts_->filter, &found, onMesh, &over)) || found == 0)
+    return false;
   ref = found;
   return true;
 }
 
 bool NavMesh::SamplePosition(Vector3 p, Vector3& onMesh) const {
-  std::uint32_t ref = 0;
+  NavPoint point;
+  if (!SamplePosition(p, point)) return false;
+  onMesh = point.position;
+  return true;
+}
+
+bool NavMesh::SamplePosition(Vector3 p, NavPoint& onMesh) const {
   float nearest[3];
-  if (!Nearest(p, ref, nearest)) return false;
-  onMesh = {nearest[0], nearest[1], nearest[2]};
+  if (!Nearest(p, onMesh.polygon, nearest, onMesh.over)) return false;
+  onMesh.position = {nearest[0], nearest[1], nearest[2]};
   return true;
 }
 
@@ -337,6 +351,161 @@ PathStatus NavMesh::Corners(const float (&start)[3], const float (&end)[3], cons
     corners.push_back({c[0], c[1], c[2]});
   }
   return partial ? PathStatus::Partial : PathStatus::Complete;
+}
+
+bool NavMesh::Portal(NavCorridor& corridor, std::size_t i) const {
+  if (i < corridor.portalsKnown) return true;
+  // Filled in order, so a restart of the corner search finds them all kept.
+  if (corridor.portals.size() < corridor.polygons.size()) corridor.portals.resize(corridor.polygons.size());
+  const dtNavMesh& nav = *parts_->mesh;
+  for (std::size_t k = corridor.portalsKnown; k <= i; ++k) {
+    const dtPolyRef from = corridor.polygons[k], to = corridor.polygons[k + 1];
+    const dtMeshTile *fromTile = nullptr, *toTile = nullptr;
+    const dtPoly *fromPoly = nullptr, *toPoly = nullptr;
+    if (dtStatusFailed(nav.getTileAndPolyByRef(from, &fromTile, &fromPoly)) ||
+        dtStatusFailed(nav.getTileAndPolyByRef(to, &toTile, &toPoly)))
+      return false;
+    // The edge of `from` whose link leads to `to`, as Detour's own corner search takes it.
+    auto linkTo = [](const dtMeshTile* tile, const dtPoly* poly, dtPolyRef ref) -> const dtLink* {
+      for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next)
+        if (tile->links[l].ref == ref) return &tile->links[l];
+      return nullptr;
+    };
+    const dtLink* link = linkTo(fromTile, fromPoly, to);
+    if (!link) return false;
+    NavPortal& portal = corridor.portals[k];
+    auto vertex = [](const dtMeshTile* tile, const dtPoly* poly, int v) {
+      const float* f = &tile->verts[static_cast<std::size_t>(poly->verts[v]) * 3];
+      return Vector3{f[0], f[1], f[2]};
+    };
+    if (fromPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {  // a link ends at one point
+      portal.left = portal.right = vertex(fromTile, fromPoly, link->edge);
+    } else if (toPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+      const dtLink* back = linkTo(toTile, toPoly, from);
+      if (!back) return false;
+      portal.left = portal.right = vertex(toTile, toPoly, back->edge);
+    } else {
+      const float* v0 = &fromTile->verts[static_cast<std::size_t>(fromPoly->verts[link->edge]) * 3];
+      const float* v1 = &fromTile->verts[static_cast<std::size_t>(fromPoly->verts[(link->edge + 1) % fromPoly->vertCount]) * 3];
+      float left[3], right[3];
+      dtVcopy(left, v0);
+      dtVcopy(right, v1);
+      if (link->side != 0xff && (link->bmin != 0 || link->bmax != 255)) {  // a tile seam: only the part both share
+        const float scale = 1.0f / 255.0f;
+        dtVlerp(left, v0, v1, static_cast<float>(link->bmin) * scale);
+        dtVlerp(right, v0, v1, static_cast<float>(link->bmax) * scale);
+      }
+      portal.left = {left[0], left[1], left[2]};
+      portal.right = {right[0], right[1], right[2]};
+    }
+    corridor.portalsKnown = k + 1;
+  }
+  return true;
+}
+
+// Detour's funnel (its straight path without crossings), step for step and in the same
+// float operations, so the corners are the same to the bit; only the portals and the goal's
+// clamp come from the corridor instead of being looked up again each step.
+PathStatus NavMesh::CorridorCorners(const float (&start)[3], bool startOver, NavCorridor& corridor, std::size_t first,
+                                    std::vector<Vector3>& corners, std::size_t maxCorners) const {
+  dtNavMeshQuery& q = *parts_->query;
+  const std::uint32_t* path = corridor.polygons.data() + first;
+  const std::size_t pathSize = corridor.polygons.size() - first;
+  const std::size_t most = std::clamp<std::size_t>(maxCorners, 1, kMaxCorners);
+  // The start and goal are moved onto their polygons' edges. A point found over its polygon
+  // passed the same inside test as the edge clamp makes, so the clamp would keep it as it is.
+  float apex[3], end[3];
+  if (startOver)
+    dtVcopy(apex, start);
+  else if (dtStatusFailed(q.closestPointOnPolyBoundary(path[0], start, apex)))
+    return PathStatus::None;
+  if (!corridor.clamped || !SameBits(corridor.clampedFrom, corridor.goalOnMesh)) {
+    const float goal[3] = {corridor.goalOnMesh.x, corridor.goalOnMesh.y, corridor.goalOnMesh.z};
+    if (corridor.goalOver && corridor.polygons.back() == corridor.goalPolygon)
+      dtVcopy(end, goal);
+    else if (dtStatusFailed(q.closestPointOnPolyBoundary(corridor.polygons.back(), goal, end)))
+      return PathStatus::None;
+    corridor.clamped = true;
+    corridor.clampedFrom = corridor.goalOnMesh;
+    corridor.goalClamped = {end[0], end[1], end[2]};
+  }
+  end[0] = corridor.goalClamped.x, end[1] = corridor.goalClamped.y, end[2] = corridor.goalClamped.z;
+
+  // Appends unless equal to the last corner; false once the list is full or has ended.
+  auto append = [&](const float (&p)[3], bool isEnd) {
+    if (!corners.empty()) {
+      const Vector3& last = corners.back();
+      const float l[3] = {last.x, last.y, last.z};
+      if (dtVequal(l, p)) return true;
+    }
+    corners.push_back({p[0], p[1], p[2]});
+    return corners.size() < most && !isEnd;
+  };
+  const PathStatus done = PathStatus::Complete;
+  if (!append(apex, false)) return done;
+  if (pathSize > 1) {
+    float left[3], right[3], portalLeft[3], portalRight[3];
+    dtVcopy(portalLeft, apex);
+    dtVcopy(portalRight, apex);
+    std::size_t apexIndex = 0, leftIndex = 0, rightIndex = 0;
+    bool leftIsEnd = false, rightIsEnd = false;
+    for (std::size_t i = 0; i < pathSize; ++i) {
+      if (i + 1 < pathSize) {
+        if (!Portal(corridor, first + i)) {
+          // An edge that no longer links: end at the goal's nearest point on this polygon.
+          const float goal[3] = {corridor.goalOnMesh.x, corridor.goalOnMesh.y, corridor.goalOnMesh.z};
+          if (dtStatusFailed(q.closestPointOnPolyBoundary(path[i], goal, end))) return PathStatus::None;
+          append(end, false);
+          return done;
+        }
+        const NavPortal& portal = corridor.portals[first + i];
+        left[0] = portal.left.x, left[1] = portal.left.y, left[2] = portal.left.z;
+        right[0] = portal.right.x, right[1] = portal.right.y, right[2] = portal.right.z;
+        if (i == 0) {  // starting right on the first edge: go on to the next
+          float t;
+          if (dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
+        }
+      } else {
+        dtVcopy(left, end);
+        dtVcopy(right, end);
+      }
+      const bool nextIsEnd = i + 1 >= pathSize;
+      if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
+        if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
+          dtVcopy(portalRight, right);
+          rightIsEnd = nextIsEnd;
+          rightIndex = i;
+        } else {  // the right side crossed the left: the left corner is the next apex
+          dtVcopy(apex, portalLeft);
+          apexIndex = leftIndex;
+          if (!append(apex, leftIsEnd)) return done;
+          dtVcopy(portalLeft, apex);
+          dtVcopy(portalRight, apex);
+          leftIndex = rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+      if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
+        if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
+          dtVcopy(portalLeft, left);
+          leftIsEnd = nextIsEnd;
+          leftIndex = i;
+        } else {
+          dtVcopy(apex, portalRight);
+          apexIndex = rightIndex;
+          if (!append(apex, rightIsEnd)) return done;
+          dtVcopy(portalLeft, apex);
+          dtVcopy(portalRight, apex);
+          leftIndex = rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+    }
+  }
+  append(end, true);
+  return done;
 }
 
 PathStatus NavMesh::Search(std::uint32_t startRef, std::uint32_t endRef, const float (&start)[3], float (&end)[3],
@@ -363,7 +532,8 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
   corners.clear();
   std::uint32_t startRef = 0, endRef = 0;
   float start[3], end[3];
-  if (!Nearest(from, startRef, start) || !Nearest(to, endRef, end)) return PathStatus::None;
+  bool startOver = false, endOver = false;
+  if (!Nearest(from, startRef, start, startOver) || !Nearest(to, endRef, end, endOver)) return PathStatus::None;
   int count = 0;
   bool partial = false;
   if (Search(startRef, endRef, start, end, count, partial) == PathStatus::None) return PathStatus::None;
@@ -375,17 +545,35 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
   corners.clear();
   std::uint32_t startRef = 0;
   float start[3];
-  if (!Nearest(from, startRef, start)) return PathStatus::None;  // the corridor waits for the agent's return
-  const bool kept = corridor.mesh == id_ && !corridor.polygons.empty();
-  std::uint32_t endRef = 0;
-  float end[3];
-  if (kept && to == corridor.goal) {  // the same goal lands where it did
-    endRef = corridor.goalPolygon;
-    end[0] = corridor.goalOnMesh.x, end[1] = corridor.goalOnMesh.y, end[2] = corridor.goalOnMesh.z;
-  } else if (!Nearest(to, endRef, end)) {
-    return PathStatus::None;
+  bool startOver = false;
+  if (!Nearest(from, startRef, start, startOver)) return PathStatus::None;  // the corridor waits for the agent's return
+  NavPoint goal;
+  if (corridor.mesh == id_ && !corridor.polygons.empty() && to == corridor.goal) {  // it lands where it did
+    goal = {corridor.goalOnMesh, corridor.goalPolygon, corridor.goalOver};
+  } else {
+    float end[3];
+    if (!Nearest(to, goal.polygon, end, goal.over)) return PathStatus::None;
+    goal.position = {end[0], end[1], end[2]};
   }
-  if (kept && endRef == corridor.goalPolygon) {
+  return Plan(start, startRef, startOver, to, goal, corners, corridor, maxCorners);
+}
+
+PathStatus NavMesh::FindPath(Vector3 from, const NavPoint& to, std::vector<Vector3>& corners, NavCorridor& corridor,
+                             std::size_t maxCorners) const {
+  corners.clear();
+  std::uint32_t startRef = 0;
+  float start[3];
+  bool startOver = false;
+  if (!Nearest(from, startRef, start, startOver)) return PathStatus::None;
+  return Plan(start, startRef, startOver, to.position, to, corners, corridor, maxCorners);
+}
+
+PathStatus NavMesh::Plan(const float (&start)[3], std::uint32_t startRef, bool startOver, Vector3 to,
+                         const NavPoint& goal, std::vector<Vector3>& corners, NavCorridor& corridor,
+                         std::size_t maxCorners) const {
+  const std::uint32_t endRef = goal.polygon;
+  float end[3] = {goal.position.x, goal.position.y, goal.position.z};
+  if (corridor.mesh == id_ && !corridor.polygons.empty() && endRef == corridor.goalPolygon) {
     const std::vector<std::uint32_t>& p = corridor.polygons;
     // Usually where it was last, or just beyond.
     auto at = std::find(p.begin() + static_cast<std::ptrdiff_t>(std::min(corridor.lastStart, p.size())), p.end(), startRef);
@@ -393,8 +581,9 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
     if (at != p.end()) {
       corridor.lastStart = static_cast<std::size_t>(at - p.begin());
       corridor.goal = to;
-      corridor.goalOnMesh = {end[0], end[1], end[2]};
-      return Corners(start, end, &*at, static_cast<int>(p.end() - at), false, corners, maxCorners);
+      corridor.goalOnMesh = goal.position;
+      corridor.goalOver = goal.over;
+      return CorridorCorners(start, startOver, corridor, corridor.lastStart, corners, maxCorners);
     }
   }
   int count = 0;
@@ -403,15 +592,15 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
   // Only a complete path is kept: a partial one is searched again as the agent gets nearer.
   corridor.Clear();
   if (status == PathStatus::None) return status;
-  if (!partial) {
-    corridor.mesh = id_;
-    corridor.polygons.assign(parts_->path.begin(), parts_->path.begin() + count);
-    corridor.goal = to;
-    corridor.goalPolygon = endRef;
-    corridor.goalOnMesh = {end[0], end[1], end[2]};
-    corridor.lastStart = 0;
-  }
-  return Corners(start, end, parts_->path.data(), count, partial, corners, maxCorners);
+  if (partial) return Corners(start, end, parts_->path.data(), count, partial, corners, maxCorners);
+  corridor.mesh = id_;
+  corridor.polygons.assign(parts_->path.begin(), parts_->path.begin() + count);
+  corridor.goal = to;
+  corridor.goalPolygon = endRef;
+  corridor.goalOnMesh = goal.position;
+  corridor.goalOver = goal.over;
+  corridor.lastStart = 0;
+  return CorridorCorners(start, startOver, corridor, 0, corners, maxCorners);
 }
 
 }  // namespace vg

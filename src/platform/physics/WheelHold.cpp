@@ -8,6 +8,7 @@ WheelHold::WheelHold(btRigidBody& body) : btTypedConstraint(MAX_CONSTRAINT_TYPE,
 void WheelHold::Add(const btVector3& at, const btVector3& direction, float maxImpulse, const btVector3& groundVelocity) {
   if (!(maxImpulse > 0)) return;
   rows_.push_back({at, direction, maxImpulse, groundVelocity.dot(direction)});
+  setEnabled(true);
 }
 
 void WheelHold::getInfo1(btConstraintInfo1* info) {

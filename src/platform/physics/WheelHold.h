@@ -15,7 +15,12 @@ class WheelHold : public btTypedConstraint {
  public:
   explicit WheelHold(btRigidBody& body);
 
-  void Clear() { rows_.clear(); }
+  // Without rows it is switched off, so the solver passes it by in every iteration (a
+  // constraint without rows solves nothing either way).
+  void Clear() {
+    rows_.clear();
+    setEnabled(false);
+  }
   // `at` relative to the body's centre of mass; `groundVelocity` of the ground at the contact.
   void Add(const btVector3& at, const btVector3& direction, float maxImpulse, const btVector3& groundVelocity);
   bool empty() const { return rows_.empty(); }

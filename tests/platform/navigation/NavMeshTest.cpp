@@ -81,6 +81,51 @@ TEST(NavMeshTest, AKeptCorridorGivesTheCornersOfAFreshPlan) {
   }
 }
 
+TEST(NavMeshTest, CornersOverKeptEdgesAreTheCornersOfAFreshSearchAcrossSeamsAndLinks) {
+  // Winding decks cut by small tiles, then a gap crossed by a link: edges of the corridor,
+  // seams clipped to what both tiles share, and a link's single point.
+  NavMeshGeometry g;
+  for (int i = 0; i < 3; ++i) {
+    const float o = 30.0f * static_cast<float>(i);
+    g.AddBox({o, 4.5f, o + 15}, Quaternion::Euler(0, 4, 0), {10, 1, 40});
+    g.AddBox({o + 15, 4.5f, o + 30}, Quaternion::identity(), {40, 1, 10});
+  }
+  g.AddBox({90, 4.5f, 130}, Quaternion::identity(), {10, 1, 40});  // beyond 20 m of air
+  g.AddLink({{90, 5, 94}, {90, 5, 113}, 2});
+  NavMeshSettings settings;
+  settings.tileCells = 40;
+  NavMeshBuild built = NavMesh::Build(g, settings);
+  ASSERT_TRUE(built.mesh) << built.error;
+  const NavMesh& mesh = *built.mesh;
+  ASSERT_GT(mesh.tileCount(), 6);
+  const Vector3 goal{90, 6, 140};
+  std::vector<Vector3> route, fresh, once, kept, rebuilt;
+  ASSERT_EQ(mesh.FindPath({0, 6, 0}, goal, route), PathStatus::Complete);
+  ASSERT_GE(route.size(), 8u);
+  for (const std::size_t most : {1u, 2u, 4u, static_cast<unsigned>(NavMesh::kMaxCorners)}) {
+    NavCorridor corridor;
+    // Along the route and a little to its side, the goal now and then nudged.
+    for (std::size_t leg = 0; leg + 1 < route.size(); ++leg)
+      for (float t = 0; t < 1; t += 0.125f) {
+        const Vector3 at = route[leg] + (route[leg + 1] - route[leg]) * t + Vector3{0.3f, 1, -0.2f};
+        const Vector3 to = goal + Vector3{0, 0, leg % 3 == 0 ? t : 0};
+        SCOPED_TRACE(std::to_string(most) + " corners, leg " + std::to_string(leg) + " t " + std::to_string(t));
+        // A new corridor searches as a plain query does and must find its first corners.
+        const PathStatus status = mesh.FindPath(at, to, fresh);
+        NavCorridor first;
+        ASSERT_EQ(mesh.FindPath(at, to, once, first, most), status);
+        fresh.resize(std::min(fresh.size(), most));
+        ASSERT_EQ(once, fresh);
+        // A kept one, its edges and goal looked up steps ago, as if looked up now.
+        NavCorridor cold = corridor;
+        cold.portalsKnown = 0;
+        cold.clamped = false;
+        ASSERT_EQ(mesh.FindPath(at, to, kept, corridor, most), mesh.FindPath(at, to, rebuilt, cold, most));
+        ASSERT_EQ(kept, rebuilt);
+      }
+  }
+}
+
 TEST(NavMeshTest, UnreachableGoalGivesAPartialPathToTheNearestPoint) {
   NavMeshGeometry g;
   g.AddBox({0, 4.5f, 0}, Quaternion::identity(), {10, 1, 20});
@@ -124,8 +169,8 @@ TEST(NavMeshTest, PointsOffTheMeshFindNoPath) {
 
 TEST(NavMeshTest, APointOnTheSurfaceIsFoundWhereTheFullSearchFindsIt) {
   // Small tiles, so seams run through the decks, and bridges over the lower deck, one so
-  // low that a point under it is within a climb of both: a point standing on the surface
-  // is looked up in a narrow box first. A mesh whose search reaches too
+  // low that a point under it is within a climb of both: a point on or just above the
+  // surface is looked up in a narrow box first. A mesh whose search reaches too
   // little height for that narrow box always searches its full extents; both must agree.
   NavMeshGeometry g;
   g.AddBox({0, 4.5f, 20}, Quaternion::Euler(0, 10, 0), {14, 1, 60});
@@ -138,14 +183,15 @@ TEST(NavMeshTest, APointOnTheSurfaceIsFoundWhereTheFullSearchFindsIt) {
   NavMeshBuild a = NavMesh::Build(g, narrowFirst), b = NavMesh::Build(g, fullOnly);
   ASSERT_TRUE(a.mesh && b.mesh) << a.error << b.error;
   ASSERT_GT(a.mesh->tileCount(), 4);
-  // Off the surface the two searches may rightly differ (one reaches further up and down).
+  // Far off the surface the two searches may rightly differ (one reaches further up and
+  // down); up to a little more than a climb above it (as a car rides) they may not.
   auto standsOn = [&](Vector3 p, Vector3 onMesh) {
-    return onMesh.x == p.x && onMesh.z == p.z && std::fabs(p.y - onMesh.y) <= narrowFirst.agentClimb;
+    return onMesh.x == p.x && onMesh.z == p.z && std::fabs(p.y - onMesh.y) <= narrowFirst.agentClimb + 0.15f;
   };
   int onSurface = 0;
   for (float x = -20; x <= 20; x += 0.37f)
     for (float z = -12; z <= 52; z += 0.41f)
-      for (float y : {5.05f, 5.5f, 5.85f, 6.0f, 6.9f, 7.5f, 8.55f, 9.0f, 9.35f}) {
+      for (float y : {5.05f, 5.5f, 5.85f, 6.0f, 6.1f, 6.9f, 7.5f, 8.55f, 9.0f, 9.35f, 9.5f}) {
         const Vector3 p{x, y, z};
         Vector3 pa, pb;
         const bool fa = a.mesh->SamplePosition(p, pa) && standsOn(p, pa);
