@@ -293,7 +293,7 @@ NavMeshBuild NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s) 
   return result;
 }
 
-bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3]) const {
+bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3], bool& over) const {
   const float centre[3] = {p.x, p.y, p.z};
   const float ext[3] = {settings_.searchExtents.x, settings_.searchExtents.y, settings_.searchExtents.z};
   dtNavMeshQuery& q = *parts_->query;
@@ -307,7 +307,7 @@ bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3]) const {
   const float climb = settings_.agentClimb;
   const float width = std::min({kNarrowWidth, ext[0], ext[2]});
   const float narrow[3] = {width, ext[1], width};
-  bool over = false;
+  over = false;
   if (dtStatusSucceed(q.findNearestPoly(centre, narrow, &parts_->filter, &found, onMesh, &over)) && found != 0) {
     const float dx = centre[0] - onMesh[0], dy = centre[1] - onMesh[1], dz = centre[2] - onMesh[2];
     const float reach = over ? std::max(0.0f, std::fabs(dy) - climb) : std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -317,17 +317,25 @@ bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3]) const {
     }
   }
   found = 0;
+  over = false;
   // Success with reference 0 means nothing lay within the extents.
-  if (dtStatusFailed(q.findNearestPoly(centre, ext, &parts_->filter, &found, onMesh)) || found == 0) return false;
+  if (dtStatusFailed(q.findNearestPoly(centre, ext, &parts_->filter, &found, onMesh, &over)) || found == 0)
+    return false;
   ref = found;
   return true;
 }
 
 bool NavMesh::SamplePosition(Vector3 p, Vector3& onMesh) const {
-  std::uint32_t ref = 0;
+  NavPoint point;
+  if (!SamplePosition(p, point)) return false;
+  onMesh = point.position;
+  return true;
+}
+
+bool NavMesh::SamplePosition(Vector3 p, NavPoint& onMesh) const {
   float nearest[3];
-  if (!Nearest(p, ref, nearest)) return false;
-  onMesh = {nearest[0], nearest[1], nearest[2]};
+  if (!Nearest(p, onMesh.polygon, nearest, onMesh.over)) return false;
+  onMesh.position = {nearest[0], nearest[1], nearest[2]};
   return true;
 }
 
@@ -398,17 +406,25 @@ bool NavMesh::Portal(NavCorridor& corridor, std::size_t i) const {
 // Detour's funnel (its straight path without crossings), step for step and in the same
 // float operations, so the corners are the same to the bit; only the portals and the goal's
 // clamp come from the corridor instead of being looked up again each step.
-PathStatus NavMesh::CorridorCorners(const float (&start)[3], NavCorridor& corridor, std::size_t first,
+PathStatus NavMesh::CorridorCorners(const float (&start)[3], bool startOver, NavCorridor& corridor, std::size_t first,
                                     std::vector<Vector3>& corners, std::size_t maxCorners) const {
   dtNavMeshQuery& q = *parts_->query;
   const std::uint32_t* path = corridor.polygons.data() + first;
   const std::size_t pathSize = corridor.polygons.size() - first;
   const std::size_t most = std::clamp<std::size_t>(maxCorners, 1, kMaxCorners);
+  // The start and goal are moved onto their polygons' edges. A point found over its polygon
+  // passed the same inside test as the edge clamp makes, so the clamp would keep it as it is.
   float apex[3], end[3];
-  if (dtStatusFailed(q.closestPointOnPolyBoundary(path[0], start, apex))) return PathStatus::None;
+  if (startOver)
+    dtVcopy(apex, start);
+  else if (dtStatusFailed(q.closestPointOnPolyBoundary(path[0], start, apex)))
+    return PathStatus::None;
   if (!corridor.clamped || !SameBits(corridor.clampedFrom, corridor.goalOnMesh)) {
     const float goal[3] = {corridor.goalOnMesh.x, corridor.goalOnMesh.y, corridor.goalOnMesh.z};
-    if (dtStatusFailed(q.closestPointOnPolyBoundary(corridor.polygons.back(), goal, end))) return PathStatus::None;
+    if (corridor.goalOver && corridor.polygons.back() == corridor.goalPolygon)
+      dtVcopy(end, goal);
+    else if (dtStatusFailed(q.closestPointOnPolyBoundary(corridor.polygons.back(), goal, end)))
+      return PathStatus::None;
     corridor.clamped = true;
     corridor.clampedFrom = corridor.goalOnMesh;
     corridor.goalClamped = {end[0], end[1], end[2]};
@@ -516,7 +532,8 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
   corners.clear();
   std::uint32_t startRef = 0, endRef = 0;
   float start[3], end[3];
-  if (!Nearest(from, startRef, start) || !Nearest(to, endRef, end)) return PathStatus::None;
+  bool startOver = false, endOver = false;
+  if (!Nearest(from, startRef, start, startOver) || !Nearest(to, endRef, end, endOver)) return PathStatus::None;
   int count = 0;
   bool partial = false;
   if (Search(startRef, endRef, start, end, count, partial) == PathStatus::None) return PathStatus::None;
@@ -528,17 +545,35 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
   corners.clear();
   std::uint32_t startRef = 0;
   float start[3];
-  if (!Nearest(from, startRef, start)) return PathStatus::None;  // the corridor waits for the agent's return
-  const bool kept = corridor.mesh == id_ && !corridor.polygons.empty();
-  std::uint32_t endRef = 0;
-  float end[3];
-  if (kept && to == corridor.goal) {  // the same goal lands where it did
-    endRef = corridor.goalPolygon;
-    end[0] = corridor.goalOnMesh.x, end[1] = corridor.goalOnMesh.y, end[2] = corridor.goalOnMesh.z;
-  } else if (!Nearest(to, endRef, end)) {
-    return PathStatus::None;
+  bool startOver = false;
+  if (!Nearest(from, startRef, start, startOver)) return PathStatus::None;  // the corridor waits for the agent's return
+  NavPoint goal;
+  if (corridor.mesh == id_ && !corridor.polygons.empty() && to == corridor.goal) {  // it lands where it did
+    goal = {corridor.goalOnMesh, corridor.goalPolygon, corridor.goalOver};
+  } else {
+    float end[3];
+    if (!Nearest(to, goal.polygon, end, goal.over)) return PathStatus::None;
+    goal.position = {end[0], end[1], end[2]};
   }
-  if (kept && endRef == corridor.goalPolygon) {
+  return Plan(start, startRef, startOver, to, goal, corners, corridor, maxCorners);
+}
+
+PathStatus NavMesh::FindPath(Vector3 from, const NavPoint& to, std::vector<Vector3>& corners, NavCorridor& corridor,
+                             std::size_t maxCorners) const {
+  corners.clear();
+  std::uint32_t startRef = 0;
+  float start[3];
+  bool startOver = false;
+  if (!Nearest(from, startRef, start, startOver)) return PathStatus::None;
+  return Plan(start, startRef, startOver, to.position, to, corners, corridor, maxCorners);
+}
+
+PathStatus NavMesh::Plan(const float (&start)[3], std::uint32_t startRef, bool startOver, Vector3 to,
+                         const NavPoint& goal, std::vector<Vector3>& corners, NavCorridor& corridor,
+                         std::size_t maxCorners) const {
+  const std::uint32_t endRef = goal.polygon;
+  float end[3] = {goal.position.x, goal.position.y, goal.position.z};
+  if (corridor.mesh == id_ && !corridor.polygons.empty() && endRef == corridor.goalPolygon) {
     const std::vector<std::uint32_t>& p = corridor.polygons;
     // Usually where it was last, or just beyond.
     auto at = std::find(p.begin() + static_cast<std::ptrdiff_t>(std::min(corridor.lastStart, p.size())), p.end(), startRef);
@@ -546,8 +581,9 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
     if (at != p.end()) {
       corridor.lastStart = static_cast<std::size_t>(at - p.begin());
       corridor.goal = to;
-      corridor.goalOnMesh = {end[0], end[1], end[2]};
-      return CorridorCorners(start, corridor, corridor.lastStart, corners, maxCorners);
+      corridor.goalOnMesh = goal.position;
+      corridor.goalOver = goal.over;
+      return CorridorCorners(start, startOver, corridor, corridor.lastStart, corners, maxCorners);
     }
   }
   int count = 0;
@@ -561,9 +597,10 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
   corridor.polygons.assign(parts_->path.begin(), parts_->path.begin() + count);
   corridor.goal = to;
   corridor.goalPolygon = endRef;
-  corridor.goalOnMesh = {end[0], end[1], end[2]};
+  corridor.goalOnMesh = goal.position;
+  corridor.goalOver = goal.over;
   corridor.lastStart = 0;
-  return CorridorCorners(start, corridor, 0, corners, maxCorners);
+  return CorridorCorners(start, startOver, corridor, 0, corners, maxCorners);
 }
 
 }  // namespace vg

@@ -58,6 +58,14 @@ enum class PathStatus {
 
 class NavMesh;
 
+// A point moved onto a mesh: where it landed, on which polygon, and whether it lay over
+// that polygon (inside its outline) rather than beside it.
+struct NavPoint {
+  Vector3 position;
+  std::uint32_t polygon = 0;
+  bool over = false;
+};
+
 // The edge shared by two polygons of a path, as the corner search crosses it.
 struct NavPortal {
   Vector3 left, right;
@@ -73,6 +81,7 @@ struct NavCorridor {
   Vector3 goal;            // the goal as asked for
   std::uint32_t goalPolygon = 0;
   Vector3 goalOnMesh;
+  bool goalOver = false;  // the goal lay over goalPolygon, not beside it
   std::size_t lastStart = 0;  // where the start was found last, to look there first
   // portals[i] lies between polygons i and i + 1; the first `portalsKnown` are filled in.
   std::vector<NavPortal> portals;
@@ -111,8 +120,12 @@ class NavMesh {
   // first `maxCorners` corners are found (those of the whole path begin the same way).
   PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor,
                       std::size_t maxCorners = kMaxCorners) const;
+  // The same towards a goal this mesh's SamplePosition placed: it is not looked up again.
+  PathStatus FindPath(Vector3 from, const NavPoint& to, std::vector<Vector3>& corners, NavCorridor& corridor,
+                      std::size_t maxCorners = kMaxCorners) const;
   // The nearest point on the mesh within the search extents, or false.
   bool SamplePosition(Vector3 p, Vector3& onMesh) const;
+  bool SamplePosition(Vector3 p, NavPoint& onMesh) const;
 
   int polygonCount() const { return polygons_; }
   int tileCount() const { return tiles_; }
@@ -123,13 +136,16 @@ class NavMesh {
  private:
   struct Parts;
   NavMesh();
-  bool Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3]) const;
+  // `over`: the point lies over the polygon found (inside its outline).
+  bool Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3], bool& over) const;
+  PathStatus Plan(const float (&start)[3], std::uint32_t startRef, bool startOver, Vector3 to, const NavPoint& goal,
+                  std::vector<Vector3>& corners, NavCorridor& corridor, std::size_t maxCorners) const;
   PathStatus Search(std::uint32_t startRef, std::uint32_t endRef, const float (&start)[3], float (&end)[3], int& count,
                     bool& partial) const;
   PathStatus Corners(const float (&start)[3], const float (&end)[3], const std::uint32_t* path, int count,
                      bool partial, std::vector<Vector3>& corners, std::size_t maxCorners = kMaxCorners) const;
   // Corners's answer along the corridor's polygons from `first` on, over its kept portals.
-  PathStatus CorridorCorners(const float (&start)[3], NavCorridor& corridor, std::size_t first,
+  PathStatus CorridorCorners(const float (&start)[3], bool startOver, NavCorridor& corridor, std::size_t first,
                              std::vector<Vector3>& corners, std::size_t maxCorners) const;
   bool Portal(NavCorridor& corridor, std::size_t i) const;
   std::unique_ptr<Parts> parts_;

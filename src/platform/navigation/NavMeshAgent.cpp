@@ -34,7 +34,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     plannedStep_ = -1;
     return true;
   }
-  Vector3 onMesh;
+  NavPoint onMesh;
   if (!mesh || !module_->SamplePosition(target, onMesh)) return false;
   destination_ = onMesh;
   target_ = target;
@@ -62,7 +62,7 @@ void NavMeshAgent::PlanIfStale() const {
   }
   // The first few corners are enough to steer by; the rest only when someone asks.
   plannedFrom_ = gameObject().position();
-  status_ = module_->FindPath(plannedFrom_, destination_, corners_, corridor_, kSteerCorners);
+  status_ = Plan(kSteerCorners);
   allCorners_ = corners_.size() < kSteerCorners;
   if (corners_.empty()) return;
   std::size_t next = FirstCornerAhead(corners_);
@@ -85,8 +85,17 @@ void NavMeshAgent::PlanIfStale() const {
 void NavMeshAgent::AllCorners() const {
   if (allCorners_) return;
   // From where this step's plan was made, along the same polygons.
-  status_ = module_->FindPath(plannedFrom_, destination_, corners_, corridor_);
+  status_ = Plan(NavMesh::kMaxCorners);
   allCorners_ = true;
+}
+
+PathStatus NavMeshAgent::Plan(std::size_t maxCorners) const {
+  // The destination was placed on the mesh when it was set; on a mesh that has replaced
+  // that one since, it is placed again.
+  const NavMesh* mesh = module_->mesh();
+  if (mesh && mesh->id() == targetMesh_)
+    return module_->FindPath(plannedFrom_, destination_, corners_, corridor_, maxCorners);
+  return module_->FindPath(plannedFrom_, destination_.position, corners_, corridor_, maxCorners);
 }
 
 Vector3 NavMeshAgent::desiredVelocity() const {

@@ -44,16 +44,17 @@ class NavMeshAgent : public Component {
   const std::vector<Vector3>& corners() const;
   bool isOnNavMesh() const;
   bool hasDestination() const { return hasDestination_; }
-  Vector3 destination() const { return destination_; }
+  Vector3 destination() const { return destination_.position; }
 
  private:
   friend class NavigationModule;
   void PlanIfStale() const;
   void AllCorners() const;  // the rest of this step's corners, past the few it steers by
+  PathStatus Plan(std::size_t maxCorners) const;
 
   NavigationModule* module_ = nullptr;  // set when attached; the module outlives scene objects
   bool hasDestination_ = false;
-  Vector3 destination_;
+  NavPoint destination_;
   Vector3 target_;               // as given to SetDestination, before it was moved onto the mesh
   std::uint64_t targetMesh_ = 0;  // the mesh it was moved onto
   // The plan of the current step, made on its first read.

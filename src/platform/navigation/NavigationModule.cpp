@@ -22,7 +22,20 @@ PathStatus NavigationModule::FindPath(Vector3 from, Vector3 to, std::vector<Vect
   return mesh_->FindPath(from, to, corners, corridor, maxCorners);
 }
 
+PathStatus NavigationModule::FindPath(Vector3 from, const NavPoint& to, std::vector<Vector3>& corners,
+                                      NavCorridor& corridor, std::size_t maxCorners) const {
+  if (!mesh_) {
+    corners.clear();
+    return PathStatus::None;
+  }
+  return mesh_->FindPath(from, to, corners, corridor, maxCorners);
+}
+
 bool NavigationModule::SamplePosition(Vector3 p, Vector3& onMesh) const {
+  return mesh_ && mesh_->SamplePosition(p, onMesh);
+}
+
+bool NavigationModule::SamplePosition(Vector3 p, NavPoint& onMesh) const {
   return mesh_ && mesh_->SamplePosition(p, onMesh);
 }
 

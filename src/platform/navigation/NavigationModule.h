@@ -26,7 +26,10 @@ class NavigationModule : public EngineModule {
   PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
   PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor,
                       std::size_t maxCorners = NavMesh::kMaxCorners) const;
+  PathStatus FindPath(Vector3 from, const NavPoint& to, std::vector<Vector3>& corners, NavCorridor& corridor,
+                      std::size_t maxCorners = NavMesh::kMaxCorners) const;
   bool SamplePosition(Vector3 p, Vector3& onMesh) const;
+  bool SamplePosition(Vector3 p, NavPoint& onMesh) const;
 
   // Counts fixed steps, so an agent plans once per step however often it is read.
   std::int64_t step() const { return step_; }

@@ -1,6 +1,7 @@
 // The navigation agent in an engine: its desired velocity points at the next corner at its
 // speed, follows its object when something else moves it (replanned each step), slows on
-// arrival, and is zero without a mesh, off the mesh or without a destination.
+// arrival, and is zero without a mesh, off the mesh or without a destination; a destination
+// outlives the mesh it was set on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,18 @@
 namespace vg {
 namespace {
 
+// An L: north from (0, 0) to (0, 60), then east to (60, 60); tops at y 5. An island far off
+// changes the mesh's tiles, not the L.
+std::shared_ptr<const NavMesh> LMesh(bool island = false) {
+  NavMeshGeometry g;
+  if (island) g.AddBox({-150, 4.5f, -150}, Quaternion::identity(), {20, 1, 20});
+  g.AddBox({0, 4.5f, 30}, Quaternion::identity(), {10, 1, 70});
+  g.AddBox({30, 4.5f, 60}, Quaternion::identity(), {60, 1, 10});
+  NavMeshBuild b = NavMesh::Build(g, NavMeshSettings{});
+  EXPECT_TRUE(b.mesh) << b.error;
+  return b.mesh;
+}
+
 struct AgentWorld {
   Engine engine;
   NavigationModule& nav = engine.AddModule<NavigationModule>();
@@ -21,12 +34,7 @@ struct AgentWorld {
   NavMeshAgent& agent = carrier.AddComponent<NavMeshAgent>();
 
   AgentWorld() {
-    NavMeshGeometry g;  // an L: north from (0, 0) to (0, 60), then east to (60, 60); tops at y 5
-    g.AddBox({0, 4.5f, 30}, Quaternion::identity(), {10, 1, 70});
-    g.AddBox({30, 4.5f, 60}, Quaternion::identity(), {60, 1, 10});
-    NavMeshBuild b = NavMesh::Build(g, NavMeshSettings{});
-    EXPECT_TRUE(b.mesh) << b.error;
-    nav.SetMesh(b.mesh);
+    nav.SetMesh(LMesh());
     agent.speed = 2;
     agent.radius = 1;
     carrier.SetPosition({0, 6, 5});
@@ -91,6 +99,12 @@ TEST(NavMeshAgentTest, StandsStillWithoutAUsablePlan) {
   w.Step();
   EXPECT_EQ(w.nav.mesh(), nullptr);  // the scene's mesh went with its scene
   EXPECT_EQ(w.agent.desiredVelocity(), Vector3::zero());
+
+  // The next scene's mesh: the destination placed on the old one is placed on it afresh.
+  w.nav.SetMesh(LMesh(true));
+  w.Step();
+  EXPECT_GT(w.agent.desiredVelocity().z, 1.9f);
+  EXPECT_EQ(w.agent.pathStatus(), PathStatus::Complete);
 }
 
 TEST(NavMeshAgentTest, AWindingPathSteersAsItsWholeListOfCornersSays) {
