@@ -54,6 +54,9 @@ class WheelCollider : public Collider {
   WheelHit hit_;
   Vector3 posePosition_;
   Quaternion poseRotation_;
+  // The curves as last found usable: unchanged curves are not checked again.
+  WheelFrictionCurve checkedForward_ = WheelFrictionCurve::Forward();
+  WheelFrictionCurve checkedSideways_ = WheelFrictionCurve::Sideways();
   Quaternion steerTurn_;  // AngleAxis(steerTurnAngle_, up), made once a step for the tyre and the pose
   float steerTurnAngle_ = 0;
   bool hasPose_ = false;

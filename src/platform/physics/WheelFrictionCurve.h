@@ -16,6 +16,7 @@ struct WheelFrictionCurve {
 
   // Coefficient at |slip|, stiffness included.
   float Evaluate(float slip) const;
+  bool operator==(const WheelFrictionCurve&) const = default;
 };
 
 }  // namespace vg

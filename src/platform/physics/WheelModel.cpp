@@ -119,7 +119,7 @@ int WheelModel::Substeps(const Input& in) {
 
 WheelModel::Output WheelModel::Solve(const Input& in) {
   Output out;
-  const int n = Substeps(in);
+  const int n = in.substeps > 0 ? std::min(in.substeps, kSubsteps) : Substeps(in);
   const float h = in.dt / static_cast<float>(n);
   const float inertia = std::max(in.inertia, 1e-4f);
   const float m = std::max(in.quarterMass, 1e-3f);

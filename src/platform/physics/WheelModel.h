@@ -22,6 +22,7 @@ struct WheelModel {
     float quarterMass = 250;  // the share of the body this wheel carries
     WheelFrictionCurve forward, sideways;
     float dt = 0.02f;
+    int substeps = 0;  // 0: as many as the tyre needs (Substeps); else this many, up to kSubsteps
   };
   struct Output {
     float fx = 0, fy = 0;  // mean tyre force over the step along forward and sideways, N

@@ -115,7 +115,7 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
     lo.setMin(suspensions_.back().from), lo.setMin(suspensions_.back().to);
     hi.setMax(suspensions_.back().from), hi.setMax(suspensions_.back().to);
   }
-  world_.GatherNear(lo, hi);
+  world_.GatherNear(lo, hi, false, b.rb);
   for (const Suspension& suspension : suspensions_) {
     if (!suspension.wheel) continue;
     WheelCollider& w = *suspension.wheel;
@@ -131,18 +131,22 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
     w.steerTurnAngle_ = w.steerAngle;
     // A curve the model cannot use (not finite, negative, out of order, absurdly stiff) is
     // replaced by the default one: a bad value must not turn the body's pose into NaN.
-    const auto curve = [&](WheelFrictionCurve& c, const WheelFrictionCurve& fallback, const char* name) {
+    const auto curve = [&](WheelFrictionCurve& c, WheelFrictionCurve& checked, const WheelFrictionCurve& fallback,
+                           const char* name) {
+      if (c == checked) return;
       const bool usable = std::isfinite(c.extremumSlip) && std::isfinite(c.asymptoteSlip) && std::isfinite(c.extremumValue) &&
                           std::isfinite(c.asymptoteValue) && std::isfinite(c.stiffness) && c.extremumSlip >= 0 &&
                           c.asymptoteSlip >= c.extremumSlip && c.extremumValue >= 0 && c.asymptoteValue >= 0 &&
                           c.stiffness >= 0 && c.extremumValue * c.stiffness <= kMaxGrip &&
                           c.asymptoteValue * c.stiffness <= kMaxGrip;
-      if (usable) return;
-      world_.Warn(w, std::string("refused the ") + name + " friction curve");
-      c = fallback;
+      if (!usable) {
+        world_.Warn(w, std::string("refused the ") + name + " friction curve");
+        c = fallback;
+      }
+      checked = c;
     };
-    curve(w.forwardFriction, WheelFrictionCurve::Forward(), "forward");
-    curve(w.sidewaysFriction, WheelFrictionCurve::Sideways(), "sideways");
+    curve(w.forwardFriction, w.checkedForward_, WheelFrictionCurve::Forward(), "forward");
+    curve(w.sidewaysFriction, w.checkedSideways_, WheelFrictionCurve::Sideways(), "sideways");
     const float radius = RadiusOf(w);
     const float travel = TravelOf(w);
     const float wheelMass = std::isfinite(w.mass) && w.mass > 0.01f ? w.mass : 0.01f;
