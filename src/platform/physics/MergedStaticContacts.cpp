@@ -54,19 +54,19 @@ void MergedStaticContacts::getAllContactManifolds(btManifoldArray& manifolds) {
 }
 
 void MergedStaticContacts::Touch(const btCollisionObjectWrapper* compoundWrap, const btCollisionObjectWrapper* other,
-                                 int index, const btDispatcherInfo& info, btManifoldResult* result) {
+                                 const btVector3& min1, const btVector3& max1, int index, const btDispatcherInfo& info,
+                                 btManifoldResult* result) {
   const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
   const btCollisionShape* childShape = compound->getChildShape(index);
   if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(other->getCollisionShape(), childShape))
     return;
   const btTransform& childTrans = compound->getChildTransform(index);
   const btTransform childWorld = compoundWrap->getWorldTransform() * childTrans;
-  btVector3 min0, max0, min1, max1;
+  btVector3 min0, max0;
   childShape->getAabb(childWorld, min0, max0);
   const btScalar reach = result->m_closestPointDistanceThreshold;
   min0 -= btVector3(reach, reach, reach);
   max0 += btVector3(reach, reach, reach);
-  other->getCollisionShape()->getAabb(other->getWorldTransform(), min1, max1);
   if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
 
   btTransform preTransform = childTrans;
@@ -149,10 +149,10 @@ void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, c
   // A batch stands at the origin: there the other shape's pose in its frame is its own
   // (the same numbers Bullet's inverse-and-product gives, save the sign of a zero).
   const btTransform& compoundPose = compoundWrap->getWorldTransform();
-  btVector3 lo, hi;
-  if (IsIdentity(compoundPose))
-    other->getCollisionShape()->getAabb(other->getWorldTransform(), lo, hi);
-  else
+  btVector3 otherMin, otherMax;  // the other shape's box in the world, for each child's test
+  other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+  btVector3 lo = otherMin, hi = otherMax;
+  if (!IsIdentity(compoundPose))
     other->getCollisionShape()->getAabb(compoundPose.inverse() * other->getWorldTransform(), lo, hi);
   const btScalar reach = result->m_closestPointDistanceThreshold;
   lo -= btVector3(reach, reach, reach);
@@ -163,19 +163,17 @@ void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, c
     Gather(*compound->getDynamicAabbTree(), btDbvtVolume::FromMM(lo - around, hi + around));
   }
   for (int i = 0; i < near_.size(); ++i)
-    if (Intersect(near_[i]->volume, bounds)) Touch(compoundWrap, other, near_[i]->dataAsInt, info, result);
+    if (Intersect(near_[i]->volume, bounds))
+      Touch(compoundWrap, other, otherMin, otherMax, near_[i]->dataAsInt, info, result);
 
   // Children whose boxes no longer meet the other shape's let go of their pair.
-  if (children_.size() == 0) return;
-  btVector3 min1, max1;
-  other->getCollisionShape()->getAabb(other->getWorldTransform(), min1, max1);
   int kept = 0;
   for (int i = 0; i < children_.size(); ++i) {
     const Child c = children_[i];
     btVector3 min0, max0;
     compound->getChildShape(c.index)->getAabb(compoundWrap->getWorldTransform() * compound->getChildTransform(c.index),
                                               min0, max0);
-    if (TestAabbAgainstAabb2(min0, max0, min1, max1))
+    if (TestAabbAgainstAabb2(min0, max0, otherMin, otherMax))
       children_[kept++] = c;
     else
       Free(c.algorithm);

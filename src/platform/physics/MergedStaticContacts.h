@@ -45,8 +45,8 @@ class MergedStaticContacts : public btActivatingCollisionAlgorithm {
 
   void RemoveAll();
   void Gather(const btDbvt& tree, const btDbvtVolume& bounds);
-  void Touch(const btCollisionObjectWrapper* compound, const btCollisionObjectWrapper* other, int index,
-             const btDispatcherInfo& info, btManifoldResult* result);
+  void Touch(const btCollisionObjectWrapper* compound, const btCollisionObjectWrapper* other, const btVector3& otherMin,
+             const btVector3& otherMax, int index, const btDispatcherInfo& info, btManifoldResult* result);
   void Free(btCollisionAlgorithm* algorithm);
 
   CompoundScratch& scratch_;
