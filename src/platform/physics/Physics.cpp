@@ -27,10 +27,10 @@ int Physics::RaycastAll(Engine& engine, Vector3 origin, Vector3 direction, std::
 }
 
 int Physics::RaycastEach(Engine& engine, std::span<const Ray> rays, std::span<RaycastHit> hits,
-                         std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+                         std::uint32_t layerMask, QueryTriggerInteraction triggers, const void* owner) {
   for (RaycastHit& h : hits) h = RaycastHit{};
   auto* m = engine.GetModule<PhysicsModule>();
-  return m ? m->world().RaycastEach(rays, hits, layerMask, triggers) : 0;
+  return m ? m->world().RaycastEach(rays, hits, layerMask, triggers, owner) : 0;
 }
 
 bool Physics::SphereCast(Engine& engine, Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,

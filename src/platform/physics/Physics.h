@@ -50,10 +50,12 @@ struct Physics {
   // The closest hit of each ray, as Raycast gives it, into the hit of the same index (its
   // collider null when that ray hits nothing); returns how many hit. Rays that lie close
   // together (a car's fan of short feelers) share one look-up of what is near them, which
-  // costs less than a Raycast each.
+  // costs less than a Raycast each. An `owner` that casts its fan every step (the car) keeps
+  // the static pieces around it from one look-up to the next: the same hits, less walking.
   static int RaycastEach(Engine& engine, std::span<const Ray> rays, std::span<RaycastHit> hits,
                          std::uint32_t layerMask = kDefaultRaycastLayers,
-                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                         const void* owner = nullptr);
   // Sweeps a sphere of `radius` from `origin`; the hit distance is how far its centre travelled.
   static bool SphereCast(Engine& engine, Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
                          float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers,

@@ -150,6 +150,8 @@ void PhysicsWorld::SceneUnloaded() {
   joints_.clear();
   batches_.clear();
   batchByArea_.clear();
+  nearCaches_.clear();
+  StaticsChanged();
   dirtyBatches_.clear();
   slots_.clear();
   dirtyColliders_.clear();

@@ -8,6 +8,7 @@
 // or sees Bullet.
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -94,8 +95,10 @@ class PhysicsWorld {
                QueryTriggerInteraction triggers);
   int RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,
                  std::uint32_t mask, QueryTriggerInteraction triggers);
+  // `owner`, when given, is whoever repeats this look-up every step (a car): the static pieces
+  // around its rays are kept for its next look-up, which then walks only what can move.
   int RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> hits, std::uint32_t mask,
-                  QueryTriggerInteraction triggers);
+                  QueryTriggerInteraction triggers, const void* owner = nullptr);
   bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
                   std::uint32_t mask, QueryTriggerInteraction triggers);
 
@@ -143,8 +146,9 @@ class PhysicsWorld {
     bool dynamic = false;         // simulated: it takes the reaction
   };
   // Gathers once what lies in a box around several short rays (one body's wheels), for
-  // CastGround to test those objects alone; triggers only for rays that hit them.
-  void GatherNear(btVector3 min, btVector3 max, bool hitTriggers = false) const;
+  // CastGround to test those objects alone; triggers only for rays that hit them. An owner
+  // that gathers every step keeps the static pieces around it from one gather to the next.
+  void GatherNear(btVector3 min, btVector3 max, bool hitTriggers = false, const void* owner = nullptr) const;
   // Among what the last GatherNear found; the ray must lie inside its box.
   bool CastGround(const btVector3& from, const btVector3& to, int layer, int excludeBody, Ground& ground) const;
   const btVector3& gravityVector() const { return gravity_; }
@@ -313,6 +317,38 @@ class PhysicsWorld {
     bool Allowed(std::uint32_t mask, bool hitTriggers) const { return (mask & layerBit) && (hitTriggers || !trigger); }
   };
   static constexpr float kNearMargin = 0.05f;
+  // What one owner's gathers keep of the static colliders around its rays: every piece of a
+  // batch, and every static collider with an object of its own, whose box meets a box larger
+  // than the rays' by kKeepMargin. Good while the rays stay inside that box and no static
+  // collider changed (staticRevision_); a gather then takes from it what meets its own box,
+  // as a walk would, so the hits are the same.
+  // It also spares the walk of the broadphase's fixed set, which holds the statics and the
+  // movers that have not moved for a while: those movers it keeps too. Bullet moves a
+  // mover into that set only in its pair update (once a step), putting it at the head of the
+  // set's list, so an unchanged head at most one update later means no mover came to rest.
+  struct NearPiece {
+    btDbvtVolume box;   // in its batch's tree
+    NearShape shape;    // its layer bit taken afresh at each use
+    const int* layer;   // the piece's object's layer
+  };
+  struct NearCache {
+    std::uint64_t revision = 0;  // staticRevision_ when filled
+    bool hitTriggers = false;
+    btDbvtVolume box;
+    std::vector<NearPiece> pieces;
+    std::vector<const btCollisionObject*> lone;  // static colliders with an object of their own
+    std::vector<const btCollisionObject*> resting;  // movers in the fixed set
+    const btDbvtProxy* fixedHead = nullptr;         // the fixed set's list head when last used
+    int pass = 0;                                   // the broadphase's pair updates when last used
+  };
+  static constexpr float kKeepMargin = 4.0f;
+  bool NearCacheHolds(const NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const;
+  void FillNearCache(NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const;
+  void NearLeaf(const btDbvtNode* leaf, bool hitTriggers) const;
+  void TakeNearCache(const NearCache& cache, const btDbvtVolume& bounds) const;
+  static bool StaysStill(const ObjectInfo& info);  // a batch, or a collider without a body that never moves
+  void StaticsChanged();
+  bool MakeNearShape(int slot, const btTransform& pose, NearShape& s) const;
   void AddNearShape(int slot, const btTransform& pose) const;
   void TakeParts(Nearby& near) const;  // a body's parts, posed, at the end of nearShapes_
   bool RayNear(const NearShape& shape, const btVector3& from, const btVector3& to, float& fraction,
@@ -436,6 +472,8 @@ class PhysicsWorld {
   mutable std::vector<const btCollisionObject*> candidates_;  // a ray's broadphase hits, a gather's batches
   mutable std::vector<Nearby> nearby_;                        // what the last GatherNear found
   mutable std::vector<NearShape> nearShapes_;                 // and the shapes in it
+  mutable std::unordered_map<const void*, NearCache> nearCaches_;  // by owner
+  std::uint64_t staticRevision_ = 1;  // new whenever a static collider may have changed
   std::vector<RayEnds> rayEnds_;                              // RaycastEach's rays
   mutable btAlignedObjectArray<const btDbvtNode*> batchRayStack_;  // a ray's walk down a batch's tree
   mutable std::vector<const btDbvtNode*> nodeStack_;               // a box's walk down a tree

@@ -283,6 +283,7 @@ void PhysicsWorld::PlaceObjectFromEngine(ColliderRec& r) {
   }
   r.object->setWorldTransform(btTransform(Bt(q.normalized()), Bt(p)));
   if (r.object->getBroadphaseHandle()) world_->updateSingleAabb(r.object.get());
+  if (r.mode == Mode::Static) StaticsChanged();
 }
 
 void PhysicsWorld::PlaceBodyFromEngine(BodyRec& b) {

@@ -224,7 +224,7 @@ void PhysicsWorld::CastRayNear(const btVector3& from, const btVector3& to, std::
   }
 }
 
-void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers) const {
+void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers, const void* owner) const {
   // A little more than the rays' own box, so that no rounding at its faces drops a leaf
   // that the broadphase's ray walk would have found.
   const btVector3 margin(kNearMargin, kNearMargin, kNearMargin);
@@ -234,28 +234,32 @@ void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers) co
   nearShapes_.clear();
   candidates_.clear();  // the batches met, whose pieces come after the walk
   const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
-  for (const btDbvt& tree : broadphase_->m_sets)
-    LeavesInBox(tree, bounds, nodeStack_, [&](const btDbvtNode* leaf) {
-      const auto* o = static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject);
-      const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
-      if (!info || (info->trigger && !hitTriggers)) return;
-      if (info->kind == Kind::Batch) {
-        candidates_.push_back(o);
-        return;
-      }
-      Nearby near{{leaf->volume.Mins(), leaf->volume.Maxs()}, nullptr, info->body, static_cast<int>(nearShapes_.size()), 0};
-      if (info->kind == Kind::Body) {
-        // A body's parts are taken when a ray first meets its box: the wheels' own body, or
-        // the cars a feeler passes by, never are.
-        if (info->shapeless) return;
-        near.unposed = o;
-        nearby_.push_back(near);
-        return;
-      }
-      AddNearShape(info->slot, o->getWorldTransform());
-      near.count = static_cast<int>(nearShapes_.size()) - near.first;
-      if (near.count > 0) nearby_.push_back(near);
+  if (owner) {
+    const auto [it, added] = nearCaches_.try_emplace(owner);
+    NearCache& cache = it->second;
+    if (added) cache.pieces.reserve(64), cache.lone.reserve(16), cache.resting.reserve(16);  // grows only past these
+    if (!NearCacheHolds(cache, bounds, hitTriggers)) {
+      const btVector3 keep(kKeepMargin, kKeepMargin, kKeepMargin);
+      FillNearCache(cache, btDbvtVolume::FromMM(min - keep, max + keep), hitTriggers);
+    }
+    cache.pass = broadphase_->m_pid;
+    // The moving set holds every mover that moved lately, and no static the cache lacks.
+    LeavesInBox(broadphase_->m_sets[btDbvtBroadphase::DYNAMIC_SET], bounds, nodeStack_, [&](const btDbvtNode* leaf) {
+      const auto* info = static_cast<const ObjectInfo*>(
+          static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject)->getUserPointer());
+      if (info && !StaysStill(*info)) NearLeaf(leaf, hitTriggers);
     });
+    for (const btCollisionObject* o : cache.resting) {
+      const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+      // Out of the fixed set since, the walk above met it; out of the world, nothing meets it.
+      if (proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT && Intersect(proxy->leaf->volume, bounds))
+        NearLeaf(proxy->leaf, hitTriggers);
+    }
+    TakeNearCache(cache, bounds);
+    return;
+  }
+  for (const btDbvt& tree : broadphase_->m_sets)
+    LeavesInBox(tree, bounds, nodeStack_, [&](const btDbvtNode* leaf) { NearLeaf(leaf, hitTriggers); });
   // A batch is one broadphase object over many pieces: its pieces in the box come from its
   // own tree, once, instead of a walk down that tree for every ray.
   for (const btCollisionObject* o : candidates_) {
@@ -270,10 +274,95 @@ void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers) co
   }
 }
 
-void PhysicsWorld::AddNearShape(int slot, const btTransform& pose) const {
+void PhysicsWorld::NearLeaf(const btDbvtNode* leaf, bool hitTriggers) const {
+  const auto* o = static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject);
+  const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+  if (!info || (info->trigger && !hitTriggers)) return;
+  if (info->kind == Kind::Batch) {
+    candidates_.push_back(o);
+    return;
+  }
+  Nearby near{{leaf->volume.Mins(), leaf->volume.Maxs()}, nullptr, info->body, static_cast<int>(nearShapes_.size()), 0};
+  if (info->kind == Kind::Body) {
+    // A body's parts are taken when a ray first meets its box: the wheels' own body, or
+    // the cars a feeler passes by, never are.
+    if (info->shapeless) return;
+    near.unposed = o;
+    nearby_.push_back(near);
+    return;
+  }
+  AddNearShape(info->slot, o->getWorldTransform());
+  near.count = static_cast<int>(nearShapes_.size()) - near.first;
+  if (near.count > 0) nearby_.push_back(near);
+}
+
+bool PhysicsWorld::StaysStill(const ObjectInfo& info) {
+  return info.kind == Kind::Batch || (info.kind == Kind::Collider && !info.mover);
+}
+
+bool PhysicsWorld::NearCacheHolds(const NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const {
+  return cache.revision == staticRevision_ && cache.hitTriggers == hitTriggers && cache.box.Contain(bounds) &&
+         cache.fixedHead == broadphase_->m_stageRoots[btDbvtBroadphase::STAGECOUNT] &&
+         static_cast<unsigned>(broadphase_->m_pid - cache.pass) <= 1;
+}
+
+void PhysicsWorld::FillNearCache(NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const {
+  cache.revision = staticRevision_;
+  cache.hitTriggers = hitTriggers;
+  cache.box = bounds;
+  cache.fixedHead = broadphase_->m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+  cache.pieces.clear();
+  cache.lone.clear();
+  cache.resting.clear();
+  candidates_.clear();
+  for (const btDbvt& tree : broadphase_->m_sets)
+    LeavesInBox(tree, bounds, nodeStack_, [&](const btDbvtNode* leaf) {
+      const auto* o = static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject);
+      const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+      if (!info) return;
+      if (!StaysStill(*info)) {
+        if (&tree == &broadphase_->m_sets[btDbvtBroadphase::FIXED_SET]) cache.resting.push_back(o);
+        return;
+      }
+      if (info->trigger && !hitTriggers) return;
+      if (info->kind == Kind::Batch)
+        candidates_.push_back(o);
+      else
+        cache.lone.push_back(o);
+    });
+  for (const btCollisionObject* o : candidates_) {
+    const BatchRec& g = batches_[static_cast<std::size_t>(static_cast<const ObjectInfo*>(o->getUserPointer())->slot)];
+    LeavesInBox(*g.compound->getDynamicAabbTree(), bounds, nodeStack_, [&](const btDbvtNode* leaf) {
+      const int slot = g.members[static_cast<std::size_t>(leaf->dataAsInt)];
+      NearPiece piece{leaf->volume, {}, nullptr};
+      if (!MakeNearShape(slot, colliders_[static_cast<std::size_t>(slot)].local, piece.shape)) return;
+      piece.layer = &colliders_[static_cast<std::size_t>(slot)].c->gameObject().layer;
+      cache.pieces.push_back(piece);
+    });
+  }
+  candidates_.clear();
+}
+
+void PhysicsWorld::TakeNearCache(const NearCache& cache, const btDbvtVolume& bounds) const {
+  // A static collider's box is read from the broadphase as a walk would meet it.
+  for (const btCollisionObject* o : cache.lone) {
+    const btDbvtVolume& box = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume;
+    if (!Intersect(box, bounds)) continue;
+    const int first = static_cast<int>(nearShapes_.size());
+    AddNearShape(static_cast<const ObjectInfo*>(o->getUserPointer())->slot, o->getWorldTransform());
+    if (static_cast<int>(nearShapes_.size()) > first) nearby_.push_back({{box.Mins(), box.Maxs()}, nullptr, -1, first, 1});
+  }
+  for (const NearPiece& piece : cache.pieces) {
+    if (!Intersect(piece.box, bounds)) continue;
+    nearby_.push_back({{piece.box.Mins(), piece.box.Maxs()}, nullptr, -1, static_cast<int>(nearShapes_.size()), 1});
+    NearShape& s = nearShapes_.emplace_back(piece.shape);
+    s.layerBit = 1u << std::clamp(*piece.layer, 0, 31);
+  }
+}
+
+bool PhysicsWorld::MakeNearShape(int slot, const btTransform& pose, NearShape& s) const {
   const ColliderRec& r = colliders_[static_cast<std::size_t>(slot)];
-  if (!r.live || !r.c || !r.bt) return;  // takes no hits
-  NearShape& s = nearShapes_.emplace_back();
+  if (!r.live || !r.c || !r.bt) return false;  // takes no hits
   s.pose = pose;
   s.slot = slot;
   s.shape = r.shape;
@@ -286,6 +375,11 @@ void PhysicsWorld::AddNearShape(int slot, const btTransform& pose) const {
     s.extent = box.getHalfExtentsWithoutMargin() + btVector3(m, m, m);
   } else if (r.shape == Shape::Sphere)
     s.extent.setValue(static_cast<const btSphereShape&>(*r.bt).getRadius(), 0, 0);
+  return true;
+}
+
+void PhysicsWorld::AddNearShape(int slot, const btTransform& pose) const {
+  if (!MakeNearShape(slot, pose, nearShapes_.emplace_back())) nearShapes_.pop_back();
 }
 
 void PhysicsWorld::TakeParts(Nearby& near) const {
@@ -410,7 +504,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
 }
 
 int PhysicsWorld::RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> hits, std::uint32_t mask,
-                              QueryTriggerInteraction triggers) {
+                              QueryTriggerInteraction triggers, const void* owner) {
   const std::size_t count = std::min(rays.size(), hits.size());
   if (structureDirty_) Restructure();
   // One look-up for the box around every ray, then each ray among what it found.
@@ -429,7 +523,7 @@ int PhysicsWorld::RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> h
   }
   nearby_.clear();
   const bool hitTriggers = HitsTriggers(triggers);
-  if (any) GatherNear(min, max, hitTriggers);
+  if (any) GatherNear(min, max, hitTriggers, owner);
   // What the mask refuses is refused for every ray: drop it once.
   std::size_t kept = 0, keptShapes = 0;
   for (Nearby& near : nearby_) {

@@ -78,6 +78,7 @@ void PhysicsWorld::MarkDirty(Component& c) {
   const int slot = SlotOf(c);
   if (slot < 0) return;
   structureDirty_ = true;
+  StaticsChanged();
   if (dynamic_cast<Collider*>(&c)) {
     if (!colliders_[slot].dirty) colliders_[slot].dirty = true, dirtyColliders_.push_back(slot);
   } else if (dynamic_cast<Rigidbody*>(&c)) {
@@ -124,6 +125,7 @@ void PhysicsWorld::Destroyed(Component& c) {
   } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
     bodies_[slot].live = false;
     bodies_[slot].rb = nullptr;
+    nearCaches_.erase(rb);  // its wheels' kept statics
     rb->world_ = nullptr;
     rb->slot_ = -1;
   } else {
@@ -140,7 +142,13 @@ void PhysicsWorld::Leave(ColliderRec& r) {
   // goes at the next safe point.
   if (!r.live) return;
   r.live = false;
+  StaticsChanged();
   PurgePairs(r.info.slot);
+}
+
+void PhysicsWorld::StaticsChanged() {
+  // Any change to what a gather may meet: every owner's kept statics are refilled.
+  ++staticRevision_;
 }
 
 void PhysicsWorld::PurgePairs(int slot) {
@@ -150,6 +158,7 @@ void PhysicsWorld::PurgePairs(int slot) {
 // ---- restructuring -----------------------------------------------------------------------
 
 void PhysicsWorld::Restructure() {
+  StaticsChanged();
   // Rounds until settled: a body leaving sends its parts back to be placed again.
   do {
     structureDirty_ = false;

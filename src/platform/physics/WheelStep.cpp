@@ -115,7 +115,7 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
     lo.setMin(suspensions_.back().from), lo.setMin(suspensions_.back().to);
     hi.setMax(suspensions_.back().from), hi.setMax(suspensions_.back().to);
   }
-  world_.GatherNear(lo, hi);
+  world_.GatherNear(lo, hi, false, b.rb);
   for (const Suspension& suspension : suspensions_) {
     if (!suspension.wheel) continue;
     WheelCollider& w = *suspension.wheel;

@@ -263,7 +263,7 @@ void VelkSmartAICar::ObstacleRays(AiSenses& senses) {
     rays[i] = {origin, Quaternion{axis.x * turn.y, axis.y * turn.y, axis.z * turn.y, turn.w} * f, lengths[i]};
   }
   std::array<RaycastHit, kAiRays.size()> hits;
-  Physics::RaycastEach(engine(), rays, hits, obstacleLayers, QueryTriggerInteraction::Ignore);
+  Physics::RaycastEach(engine(), rays, hits, obstacleLayers, QueryTriggerInteraction::Ignore, this);
   for (std::size_t i = 0; i < kAiRays.size(); ++i) {
     senses.rayHits[i] = -1;
     const RaycastHit& hit = hits[i];

@@ -1,6 +1,7 @@
 // Static colliders merged into shared compounds must answer exactly as separate objects do:
 // the same queries, the same events naming the same colliders, layers still filtering,
-// and pieces that are deactivated, destroyed or moved leaving or following at once.
+// and pieces that are deactivated, destroyed or moved leaving or following at once, also
+// for a car whose look-ups keep the statics around it from step to step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,6 +195,77 @@ TEST(MergedStatics, PiecesLeaveAndMoveAtOnce) {
     far.SetPosition({450, 0, 0});
     t.w.Steps(1);
     EXPECT_EQ(t.Down(450, 0), "Far");
+  }
+}
+
+// A fan of feelers that keeps what lies still around it (as a car's does) must answer as
+// fresh look-ups do after every change to the statics and to the bodies around it.
+TEST(MergedStatics, KeptNeighbourhoodsFollowEveryChange) {
+  for (const bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merged" : "separate");
+    Track t(merge);
+    t.w.Steps(3);  // every static in the broadphase's fixed set
+    const int owner = 0;
+    Vector3 at{0, 3, 1};
+    const std::uint32_t all = Physics::kDefaultRaycastLayers, noGhost = all & ~(1u << kGhostLayer);
+    // The kept answers next to fresh ones, and the kept ones as text.
+    const auto compare = [&](const char* when, std::uint32_t mask = Physics::kDefaultRaycastLayers) {
+      SCOPED_TRACE(when);
+      std::vector<Ray> rays;
+      for (int a = 0; a < 360; a += 30) {
+        const Quaternion turn = Quaternion::AngleAxis(static_cast<float>(a), Vector3::up());
+        rays.push_back({at, turn * Vector3{0, -0.4f, 1}, 12});
+        rays.push_back({at, turn * Vector3{0, -2, 1}, 8});
+      }
+      rays.push_back({at, {0, -1, 0}, 10});
+      std::vector<RaycastHit> kept(rays.size());
+      Physics::RaycastEach(t.w.engine, rays, kept, mask, QueryTriggerInteraction::Ignore, &owner);
+      std::vector<std::string> out;
+      for (std::size_t i = 0; i < rays.size(); ++i) {
+        RaycastHit one;
+        const bool hit = Physics::Raycast(t.w.engine, rays[i].origin, rays[i].direction, one, rays[i].maxDistance, mask,
+                                          QueryTriggerInteraction::Ignore);
+        EXPECT_EQ(kept[i].collider ? Describe(kept[i]) : "miss", hit ? Describe(one) : "miss") << "ray " << i;
+        out.push_back(kept[i].collider ? Describe(kept[i]) : "miss");
+      }
+      return out;
+    };
+    const auto meets = [](const std::vector<std::string>& hits, const std::string& name) {
+      return std::any_of(hits.begin(), hits.end(), [&](const std::string& h) { return h.rfind(name + " ", 0) == 0; });
+    };
+    EXPECT_TRUE(meets(compare("first"), "Deck1"));
+    t.w.Steps(2);
+    compare("kept");
+    GameObject& deck1 = *t.w.engine.Find("Deck1");
+    deck1.SetActive(false);
+    EXPECT_FALSE(meets(compare("deactivated"), "Deck1"));
+    deck1.SetActive(true);
+    EXPECT_TRUE(meets(compare("activated"), "Deck1"));
+    t.w.StaticBox("Added", {0, 1.5f, 4}, {2, 1, 2});
+    EXPECT_TRUE(meets(compare("added"), "Added"));
+    t.w.engine.DestroyImmediate(*t.w.engine.Find("Added"));
+    EXPECT_FALSE(meets(compare("destroyed"), "Added"));
+    deck1.SetPosition({0, -1, 0});
+    t.w.Steps(1);
+    compare("moved");
+    deck1.layer = kGhostLayer;  // a layer is read at each look-up
+    EXPECT_FALSE(meets(compare("masked", noGhost), "Deck1"));
+    deck1.layer = 0;
+    // A crate that falls under the feelers, comes to rest and sleeps, then is sent away.
+    Rigidbody& crate = t.w.DynamicBox("Crate", {0, 1.5f, 1});
+    for (int i = 0; i < 200; ++i) {
+      t.w.Steps(1);
+      compare("crate");
+    }
+    ASSERT_TRUE(crate.IsSleeping());
+    EXPECT_TRUE(meets(compare("asleep"), "Crate"));
+    crate.gameObject().SetPosition({2, 3, 60});
+    t.w.Steps(1);
+    EXPECT_FALSE(meets(compare("sent away"), "Crate"));
+    at = {3, 3, 1};  // within the kept box, then out of it
+    compare("moved a little");
+    at = {25, 3, 1};
+    EXPECT_TRUE(meets(compare("moved far"), "Deck2"));
   }
 }
 
