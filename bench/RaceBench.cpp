@@ -5,7 +5,7 @@
 // and 5 AI cars, 300 times for 20 AI cars, without allocating while they drive. A second in
 // which a lap or the race ends counts towards allocs_per_frame alone (the HUD and results
 // screens allocate); steady_allocs_per_frame counts the seconds of driving only. The race
-// with Bullet's own compound pair algorithms is the physics world's own ones' baseline.
+// with Bullet's own pair algorithms is the physics world's own ones' baseline.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,11 +33,11 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 struct RaceRun {
-  explicit RaceRun(int aiCars, bool leanCompoundPairs = true) {
+  explicit RaceRun(int aiCars, bool leanPairs = true) {
     EngineSettings settings;
     settings.persistentDataPath = dir;
     engine = std::make_unique<Engine>(settings);
-    engine->AddModule<PhysicsModule>(*engine).SetLeanCompoundPairs(leanCompoundPairs);
+    engine->AddModule<PhysicsModule>(*engine).SetLeanPairs(leanPairs);
     host = std::make_unique<HeadlessHost>(*engine, kFrame);
     HostOptions options;
     options.runEnvironment = 1;
@@ -84,9 +84,9 @@ struct RaceRun {
   std::vector<RaceEntrant*> entrants;
 };
 
-void RaceSeconds(benchmark::State& state, bool leanCompoundPairs) {
+void RaceSeconds(benchmark::State& state, bool leanPairs) {
   const int aiCars = static_cast<int>(state.range(0));
-  auto run = std::make_unique<RaceRun>(aiCars, leanCompoundPairs);
+  auto run = std::make_unique<RaceRun>(aiCars, leanPairs);
   std::uint64_t allocations = 0, steadyAllocations = 0;
   std::int64_t seconds = 0, steadySeconds = 0;
   for (auto _ : state) {
@@ -103,7 +103,7 @@ void RaceSeconds(benchmark::State& state, bool leanCompoundPairs) {
     if (run->over()) {
       state.PauseTiming();
       run.reset();
-      run = std::make_unique<RaceRun>(aiCars, leanCompoundPairs);
+      run = std::make_unique<RaceRun>(aiCars, leanPairs);
       state.ResumeTiming();
     }
   }
@@ -115,10 +115,10 @@ void RaceSeconds(benchmark::State& state, bool leanCompoundPairs) {
 void BM_RaceOneSecond(benchmark::State& state) { RaceSeconds(state, true); }
 BENCHMARK(BM_RaceOneSecond)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
-// The same race with Bullet's own compound pair algorithms, as the physics world's own ones'
-// baseline in the same run (the simulation is the same).
-void BM_BulletCompoundsRaceOneSecond(benchmark::State& state) { RaceSeconds(state, false); }
-BENCHMARK(BM_BulletCompoundsRaceOneSecond)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+// The same race with Bullet's own broadphase look-ups and compound pair algorithms, as the
+// physics world's own ones' baseline in the same run (the simulation is the same).
+void BM_BulletPairsRaceOneSecond(benchmark::State& state) { RaceSeconds(state, false); }
+BENCHMARK(BM_BulletPairsRaceOneSecond)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vg

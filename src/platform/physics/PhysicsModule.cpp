@@ -14,8 +14,8 @@ bool PhysicsModule::queriesHitTriggers() const { return world_->queriesHitTrigge
 void PhysicsModule::SetQueriesHitTriggers(bool hit) { world_->queriesHitTriggers = hit; }
 bool PhysicsModule::mergeStatics() const { return world_->mergeStatics; }
 void PhysicsModule::SetMergeStatics(bool merge) { world_->mergeStatics = merge; }
-bool PhysicsModule::leanCompoundPairs() const { return world_->leanCompoundPairs; }
-void PhysicsModule::SetLeanCompoundPairs(bool lean) { world_->leanCompoundPairs = lean; }
+bool PhysicsModule::leanPairs() const { return world_->leanPairs; }
+void PhysicsModule::SetLeanPairs(bool lean) { world_->leanPairs = lean; }
 std::uint64_t PhysicsModule::stepHash() const { return world_->stepHash(); }
 PhysicsStats PhysicsModule::stats() const { return world_->stats(); }
 std::vector<BodyInfo> PhysicsModule::Bodies() const { return world_->Bodies(); }

@@ -96,12 +96,12 @@ class PhysicsModule : public EngineModule {
   // the world: set it before building a scene.
   bool mergeStatics() const;
   void SetMergeStatics(bool merge);
-  // Whether pairs with compounds (a car and a batch of merged pieces) run the world's own
-  // algorithms, which skip Bullet's per-piece overhead (true by default); false runs
-  // Bullet's own, for comparison. The simulation is the same either way. Set it before
-  // building a scene.
-  bool leanCompoundPairs() const;
-  void SetLeanCompoundPairs(bool lean);
+  // Whether the world finds and tests pairs with its own algorithms (true by default): a
+  // moved car's look-up in the broadphase, and pairs with compounds (a car and a batch of
+  // merged pieces), without Bullet's overhead; false runs Bullet's own, for comparison. The
+  // simulation is the same either way. Set it before building a scene.
+  bool leanPairs() const;
+  void SetLeanPairs(bool lean);
 
   // FNV-1a over every dynamic body's position, rotation and velocities, in creation order,
   // after the last step. Equal scripts and seeds give equal hashes at every step.

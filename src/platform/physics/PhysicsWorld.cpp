@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/LeanBroadphase.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelStep.h"
@@ -79,7 +80,7 @@ void PhysicsWorld::BuildWorld() {
     for (const auto& f : compoundPairs_)
       if (f->Serves(general, side)) return f.get();
     return compoundPairs_
-        .emplace_back(std::make_unique<CompoundPairs>(general, side, compoundScratch_, leanCompoundPairs))
+        .emplace_back(std::make_unique<CompoundPairs>(general, side, compoundScratch_, leanPairs))
         .get();
   };
   for (int t = 0; t < MAX_BROADPHASE_COLLISION_TYPES; ++t) {
@@ -98,7 +99,7 @@ void PhysicsWorld::BuildWorld() {
       config_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE), true);
   dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBoxPairs_.get());
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSpherePairs_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_ = std::make_unique<LeanBroadphase>(leanPairs);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      config_.get());

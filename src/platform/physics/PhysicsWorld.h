@@ -80,10 +80,11 @@ class PhysicsWorld {
   // Whether static solid boxes, spheres and capsules share compound objects (true by
   // default); read as each collider enters the world, so set it before building a scene.
   bool mergeStatics = true;
-  // Whether pairs with compounds run the world's own algorithms (true by default), which do
-  // Bullet's work without its per-child overhead; Bullet's own when false, for comparison.
-  // The simulation is the same either way. Read as pairs form: set it before building a scene.
-  bool leanCompoundPairs = true;
+  // Whether pairs are found and tested by the world's own algorithms (true by default), which
+  // do Bullet's work without its overhead: the broadphase's look-up for a moved object and the
+  // compound pairs; Bullet's own when false, for comparison. The simulation is the same either
+  // way. Read as objects move and pairs form: set it before building a scene.
+  bool leanPairs = true;
   std::uint64_t stepHash() const { return stepHash_; }
   PhysicsStats stats() const;
   std::vector<BodyInfo> Bodies() const;

@@ -11,14 +11,19 @@
 namespace vg {
 namespace {
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Out of line, so that the check in front of every force stays a few instructions.
+[[gnu::noinline, gnu::cold]] void WarnRefused(const Rigidbody& rb, const char* what, Vector3 v) {
+  std::ostringstream s;
+  s << "Physics: '" << rb.gameObject().Path() << "': refused " << what << " (" << v.x << ", " << v.y << ", " << v.z
+    << ")";
+  rb.engine().log().Warning(s.str());
+}
 }  // namespace
 
 bool Rigidbody::Refuse(const char* what, Vector3 v) const {
   if (Finite(v)) return false;
-  std::ostringstream s;
-  s << "Physics: '" << gameObject().Path() << "': refused " << what << " (" << v.x << ", " << v.y << ", " << v.z
-    << ")";
-  engine().log().Warning(s.str());
+  WarnRefused(*this, what, v);
   return true;
 }
 

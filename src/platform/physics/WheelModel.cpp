@@ -100,8 +100,10 @@ int WheelModel::Substeps(const Input& in) {
   const float r = in.radius;
   // Near its peak the tyre's force no longer follows the slip in proportion, and past it the
   // slip runs away: there the substeps follow it closely.
+  // (|atan q| <= |q|: the slip angle is only worked out when its tangent could pass the peak.)
+  const float peakAngle = kNearPeak * in.sideways.extremumSlip;
   if (std::fabs(ForwardSlip(in.vx, in.omega, r)) > kNearPeak * in.forward.extremumSlip ||
-      std::fabs(SidewaysSlip(in.vx, in.vy)) > kNearPeak * in.sideways.extremumSlip)
+      (std::fabs(in.vy / (std::fabs(in.vx) + 1.0f)) > peakAngle && std::fabs(SidewaysSlip(in.vx, in.vy)) > peakAngle))
     return kSubsteps;
   const float rolling = std::max(std::fabs(in.vx), std::fabs(in.omega * r)) + 0.1f;
   // Rates (1/s) at which the tyre's force takes each slip away: the forward slip against the

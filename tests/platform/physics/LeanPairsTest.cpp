@@ -1,8 +1,8 @@
-// The world's own algorithms for pairs with compounds must simulate exactly as Bullet's do:
-// bodies of every kind sliding over a floor of merged pieces and into each other, one lying
-// across more pieces and one with more parts than a pair holds without allocating, a car on
-// its wheels with trigger parts, and pieces leaving and coming back while bodies rest on
-// them. Same hash at every step, same events.
+// The world's own algorithms for finding pairs and for pairs with compounds must simulate
+// exactly as Bullet's do: bodies of every kind sliding over a floor of merged pieces and into
+// each other, one lying across more pieces and one with more parts than a pair holds without
+// allocating, a car on its wheels with trigger parts, and pieces leaving and coming back
+// while bodies rest on them. Same hash at every step, same events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +41,7 @@ void Part(PhysicsScene& s, Rigidbody& body, Vector3 at, Vector3 size) {
 
 Outcome Drive(bool lean) {
   PhysicsScene s;
-  s.physics.SetLeanCompoundPairs(lean);
+  s.physics.SetLeanPairs(lean);
   Outcome run;
   s.physics.SetStepObserver([&](std::int64_t, std::uint64_t h) { run.hashes.push_back(h); });
   // A floor of 2 m tiles with a rail along one side, merged into one batch.
@@ -103,7 +103,7 @@ Outcome Drive(bool lean) {
   return run;
 }
 
-TEST(LeanCompoundPairs, SimulateExactlyAsBulletsOwn) {
+TEST(LeanPairs, SimulateExactlyAsBulletsOwn) {
   const Outcome bullet = Drive(false), lean = Drive(true);
   ASSERT_EQ(lean.hashes.size(), 400u);
   for (std::size_t i = 0; i < lean.hashes.size(); ++i) ASSERT_EQ(lean.hashes[i], bullet.hashes[i]) << "step " << i;
