@@ -2,6 +2,8 @@
 // filter, compact, erode, regions, contours, polygons, detail); each failure is named.
 #include "platform/navigation/NavMesh.h"
 
+#include "platform/navigation/LonePolygons.h"
+
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
@@ -32,6 +34,7 @@ struct NavMesh::Parts {
   // Scratch for one query at a time.
   std::array<dtPolyRef, kMaxPathPolygons> path{};
   std::array<float, 3 * kMaxCorners> straight{};
+  LonePolygons lone;
 };
 
 namespace {
@@ -43,6 +46,9 @@ constexpr int kMaxTileBits = 14;
 constexpr float kNarrowWidth = 0.2f;
 constexpr float kWidthMargin = 0.01f;
 constexpr float kHeightMargin = 0.25f;
+// How deep inside a lone polygon a point must lie for the polygon it stood on before to be
+// taken without a search (past what rounding could blur).
+constexpr float kLoneDepth = 0.02f;
 
 template <class T, void (*Free)(T*)>
 struct RecastFree {
@@ -289,6 +295,7 @@ NavMeshBuild NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s) 
     result.error = "navigation: could not create the query";
     return result;
   }
+  mesh->parts_->lone.Mark(*mesh->parts_->mesh, *mesh->parts_->query, mesh->parts_->filter, s.agentClimb);
   result.mesh = std::move(mesh);
   return result;
 }
@@ -325,6 +332,35 @@ bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3], bool& o
   return true;
 }
 
+bool NavMesh::OnLone(Vector3 p, std::uint32_t hint, float (&onMesh)[3]) const {
+  // Well inside a polygon no other can rival there, and near its surface, the point has
+  // that polygon for its nearest: no search could find another as near (LonePolygons.h).
+  const float depth = parts_->lone.Depth(*parts_->mesh, hint, p);
+  if (depth < kLoneDepth) return false;
+  const float centre[3] = {p.x, p.y, p.z};
+  bool over = false;
+  if (dtStatusFailed(parts_->query->closestPointOnPoly(hint, centre, onMesh, &over)) || !over) return false;
+  const float climb = settings_.agentClimb;
+  const float reach = std::max(0.0f, std::fabs(centre[1] - onMesh[1]) - climb);
+  return reach <= LonePolygons::kReach && depth >= reach + kLoneDepth &&
+         climb + reach + LonePolygons::kHeightMargin <= settings_.searchExtents.y;
+}
+
+bool NavMesh::Start(Vector3 from, const NavCorridor& corridor, std::uint32_t& ref, float (&start)[3],
+                    bool& over) const {
+  // Where the agent stood last step, or the next polygon along.
+  if (corridor.mesh == id_ && !corridor.polygons.empty()) {
+    const std::size_t at = std::min(corridor.lastStart, corridor.polygons.size() - 1);
+    for (std::size_t k = at; k < std::min(at + 2, corridor.polygons.size()); ++k)
+      if (OnLone(from, corridor.polygons[k], start)) {
+        ref = corridor.polygons[k];
+        over = true;
+        return true;
+      }
+  }
+  return Nearest(from, ref, start, over);
+}
+
 bool NavMesh::SamplePosition(Vector3 p, Vector3& onMesh) const {
   NavPoint point;
   if (!SamplePosition(p, point)) return false;
@@ -332,9 +368,14 @@ bool NavMesh::SamplePosition(Vector3 p, Vector3& onMesh) const {
   return true;
 }
 
-bool NavMesh::SamplePosition(Vector3 p, NavPoint& onMesh) const {
+bool NavMesh::SamplePosition(Vector3 p, NavPoint& onMesh, std::uint32_t hint) const {
   float nearest[3];
-  if (!Nearest(p, onMesh.polygon, nearest, onMesh.over)) return false;
+  if (hint != 0 && OnLone(p, hint, nearest)) {
+    onMesh.polygon = hint;
+    onMesh.over = true;
+  } else if (!Nearest(p, onMesh.polygon, nearest, onMesh.over)) {
+    return false;
+  }
   onMesh.position = {nearest[0], nearest[1], nearest[2]};
   return true;
 }
@@ -546,7 +587,7 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
   std::uint32_t startRef = 0;
   float start[3];
   bool startOver = false;
-  if (!Nearest(from, startRef, start, startOver)) return PathStatus::None;  // the corridor waits for the agent's return
+  if (!Start(from, corridor, startRef, start, startOver)) return PathStatus::None;  // the corridor waits for the agent's return
   NavPoint goal;
   if (corridor.mesh == id_ && !corridor.polygons.empty() && to == corridor.goal) {  // it lands where it did
     goal = {corridor.goalOnMesh, corridor.goalPolygon, corridor.goalOver};
@@ -564,7 +605,7 @@ PathStatus NavMesh::FindPath(Vector3 from, const NavPoint& to, std::vector<Vecto
   std::uint32_t startRef = 0;
   float start[3];
   bool startOver = false;
-  if (!Nearest(from, startRef, start, startOver)) return PathStatus::None;
+  if (!Start(from, corridor, startRef, start, startOver)) return PathStatus::None;
   return Plan(start, startRef, startOver, to.position, to, corners, corridor, maxCorners);
 }
 

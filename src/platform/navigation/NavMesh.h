@@ -125,7 +125,8 @@ class NavMesh {
                       std::size_t maxCorners = kMaxCorners) const;
   // The nearest point on the mesh within the search extents, or false.
   bool SamplePosition(Vector3 p, Vector3& onMesh) const;
-  bool SamplePosition(Vector3 p, NavPoint& onMesh) const;
+  // `hint`: the polygon the point was found on before, looked at first (0: none).
+  bool SamplePosition(Vector3 p, NavPoint& onMesh, std::uint32_t hint = 0) const;
 
   int polygonCount() const { return polygons_; }
   int tileCount() const { return tiles_; }
@@ -138,6 +139,9 @@ class NavMesh {
   NavMesh();
   // `over`: the point lies over the polygon found (inside its outline).
   bool Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3], bool& over) const;
+  // Nearest's answer when it is the polygon `hint` and that can be told without a search.
+  bool OnLone(Vector3 p, std::uint32_t hint, float (&onMesh)[3]) const;
+  bool Start(Vector3 from, const NavCorridor& corridor, std::uint32_t& ref, float (&start)[3], bool& over) const;
   PathStatus Plan(const float (&start)[3], std::uint32_t startRef, bool startOver, Vector3 to, const NavPoint& goal,
                   std::vector<Vector3>& corners, NavCorridor& corridor, std::size_t maxCorners) const;
   PathStatus Search(std::uint32_t startRef, std::uint32_t endRef, const float (&start)[3], float (&end)[3], int& count,

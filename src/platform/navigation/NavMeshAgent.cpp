@@ -34,8 +34,10 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     plannedStep_ = -1;
     return true;
   }
+  // A moving target (the player) is usually still on the polygon it was on.
   NavPoint onMesh;
-  if (!mesh || !module_->SamplePosition(target, onMesh)) return false;
+  const std::uint32_t hint = hasDestination_ && mesh && mesh->id() == targetMesh_ ? destination_.polygon : 0;
+  if (!mesh || !module_->SamplePosition(target, onMesh, hint)) return false;
   destination_ = onMesh;
   target_ = target;
   targetMesh_ = mesh->id();

@@ -35,8 +35,8 @@ bool NavigationModule::SamplePosition(Vector3 p, Vector3& onMesh) const {
   return mesh_ && mesh_->SamplePosition(p, onMesh);
 }
 
-bool NavigationModule::SamplePosition(Vector3 p, NavPoint& onMesh) const {
-  return mesh_ && mesh_->SamplePosition(p, onMesh);
+bool NavigationModule::SamplePosition(Vector3 p, NavPoint& onMesh, std::uint32_t hint) const {
+  return mesh_ && mesh_->SamplePosition(p, onMesh, hint);
 }
 
 void NavigationModule::OnComponentAttached(Component& c) {

@@ -29,7 +29,7 @@ class NavigationModule : public EngineModule {
   PathStatus FindPath(Vector3 from, const NavPoint& to, std::vector<Vector3>& corners, NavCorridor& corridor,
                       std::size_t maxCorners = NavMesh::kMaxCorners) const;
   bool SamplePosition(Vector3 p, Vector3& onMesh) const;
-  bool SamplePosition(Vector3 p, NavPoint& onMesh) const;
+  bool SamplePosition(Vector3 p, NavPoint& onMesh, std::uint32_t hint = 0) const;
 
   // Counts fixed steps, so an agent plans once per step however often it is read.
   std::int64_t step() const { return step_; }

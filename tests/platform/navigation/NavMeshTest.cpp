@@ -169,13 +169,14 @@ TEST(NavMeshTest, PointsOffTheMeshFindNoPath) {
 
 TEST(NavMeshTest, APointOnTheSurfaceIsFoundWhereTheFullSearchFindsIt) {
   // Small tiles, so seams run through the decks, and bridges over the lower deck, one so
-  // low that a point under it is within a climb of both: a point on or just above the
-  // surface is looked up in a narrow box first. A mesh whose search reaches too
-  // little height for that narrow box always searches its full extents; both must agree.
+  // low that a point between is within a little more than a climb of both: a point on or just above the
+  // surface is looked up in a narrow box first, or not at all on a polygon it stood on
+  // before. A mesh whose search reaches too little height for that narrow box always
+  // searches its full extents; all must agree.
   NavMeshGeometry g;
   g.AddBox({0, 4.5f, 20}, Quaternion::Euler(0, 10, 0), {14, 1, 60});
   g.AddBox({0, 8, 20}, Quaternion::Euler(0, 80, 0), {12, 1, 40});  // top at 8.5, 2.5 m clear
-  g.AddBox({0, 6.45f, 36}, Quaternion::Euler(0, 45, 0), {8, 0.5f, 30});  // top at 6.7: both in reach
+  g.AddBox({0, 7.05f, 36}, Quaternion::Euler(0, 45, 0), {8, 0.5f, 30});  // 2.2 m above: both in reach
   NavMeshSettings narrowFirst;
   narrowFirst.tileCells = 32;
   NavMeshSettings fullOnly = narrowFirst;
@@ -191,7 +192,7 @@ TEST(NavMeshTest, APointOnTheSurfaceIsFoundWhereTheFullSearchFindsIt) {
   int onSurface = 0;
   for (float x = -20; x <= 20; x += 0.37f)
     for (float z = -12; z <= 52; z += 0.41f)
-      for (float y : {5.05f, 5.5f, 5.85f, 6.0f, 6.1f, 6.9f, 7.5f, 8.55f, 9.0f, 9.35f, 9.5f}) {
+      for (float y : {5.05f, 5.5f, 5.85f, 6.1f, 6.3f, 6.5f, 7.5f, 8.55f, 9.0f, 9.35f, 9.5f}) {
         const Vector3 p{x, y, z};
         Vector3 pa, pb;
         const bool fa = a.mesh->SamplePosition(p, pa) && standsOn(p, pa);
@@ -202,6 +203,32 @@ TEST(NavMeshTest, APointOnTheSurfaceIsFoundWhereTheFullSearchFindsIt) {
         ASSERT_EQ(pa, pb) << x << " " << y << " " << z;
       }
   EXPECT_GT(onSurface, 1000);
+
+  // Told the polygon a point stood on before (here: any polygon found just beside it, on any
+  // layer), the search may skip itself only where that changes nothing.
+  auto same = [](const NavPoint& u, const NavPoint& v) {
+    return u.position == v.position && u.polygon == v.polygon && u.over == v.over;
+  };
+  std::vector<std::uint32_t> hints;
+  for (float x = -20; x <= 20; x += 0.73f) {
+    for (float z = -12; z <= 52; z += 0.83f) {
+      std::vector<std::uint32_t> found;
+      for (float y : {5.05f, 5.5f, 5.85f, 6.1f, 6.3f, 6.5f, 7.5f, 8.55f, 9.0f, 9.35f, 9.5f}) {
+        const Vector3 p{x, y, z};
+        NavPoint fresh;
+        const bool any = a.mesh->SamplePosition(p, fresh);
+        for (std::uint32_t hint : hints) {
+          NavPoint told;
+          ASSERT_EQ(a.mesh->SamplePosition(p, told, hint), any) << x << " " << y << " " << z << " " << hint;
+          if (any) {
+            ASSERT_TRUE(same(told, fresh)) << x << " " << y << " " << z << " " << hint;
+          }
+        }
+        if (any && std::find(found.begin(), found.end(), fresh.polygon) == found.end()) found.push_back(fresh.polygon);
+      }
+      hints = found;
+    }
+  }
 }
 
 TEST(NavMeshTest, GeometryWithNothingToWalkOnIsRefused) {
