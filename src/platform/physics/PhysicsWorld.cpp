@@ -151,6 +151,7 @@ void PhysicsWorld::SceneUnloaded() {
   batches_.clear();
   batchByArea_.clear();
   nearCaches_.clear();
+  posedParts_.clear();
   StaticsChanged();
   dirtyBatches_.clear();
   slots_.clear();

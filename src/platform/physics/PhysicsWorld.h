@@ -342,6 +342,13 @@ class PhysicsWorld {
     int pass = 0;                                   // the broadphase's pair updates when last used
   };
   static constexpr float kKeepMargin = 4.0f;
+  // A body's parts as a gather last posed them, with each one's layer read at each use.
+  struct PosedParts {
+    std::uint64_t revision = 0;  // staticRevision_ when posed
+    btTransform at;              // the body's pose then
+    std::vector<NearShape> shapes;
+    std::vector<const int*> layers;
+  };
   bool NearCacheHolds(const NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const;
   void FillNearCache(NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const;
   void NearLeaf(const btDbvtNode* leaf, bool hitTriggers) const;
@@ -473,6 +480,7 @@ class PhysicsWorld {
   mutable std::vector<Nearby> nearby_;                        // what the last GatherNear found
   mutable std::vector<NearShape> nearShapes_;                 // and the shapes in it
   mutable std::unordered_map<const void*, NearCache> nearCaches_;  // by owner
+  mutable std::vector<PosedParts> posedParts_;                     // by body slot
   std::uint64_t staticRevision_ = 1;  // new whenever a static collider may have changed
   std::vector<RayEnds> rayEnds_;                              // RaycastEach's rays
   mutable btAlignedObjectArray<const btDbvtNode*> batchRayStack_;  // a ray's walk down a batch's tree

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
@@ -384,11 +385,30 @@ void PhysicsWorld::AddNearShape(int slot, const btTransform& pose) const {
 
 void PhysicsWorld::TakeParts(Nearby& near) const {
   const btTransform& t = near.unposed->getWorldTransform();
-  const BodyRec& b = bodies_[static_cast<const ObjectInfo*>(near.unposed->getUserPointer())->slot];
+  const auto slot = static_cast<std::size_t>(static_cast<const ObjectInfo*>(near.unposed->getUserPointer())->slot);
   near.unposed = nullptr;
   near.first = static_cast<int>(nearShapes_.size());
-  if (b.rb)
-    for (int s : b.children) AddNearShape(s, t * colliders_[static_cast<std::size_t>(s)].local);
+  if (posedParts_.size() <= slot) posedParts_.resize(bodies_.size());
+  PosedParts& posed = posedParts_[slot];
+  // Posed again only when the body moved or anything was rebuilt: the feelers of every car
+  // that passes it in one step share one posing.
+  if (posed.revision != staticRevision_ || std::memcmp(&posed.at, &t, sizeof t) != 0) {
+    posed.revision = staticRevision_;
+    posed.at = t;
+    posed.shapes.clear();
+    posed.layers.clear();
+    const BodyRec& b = bodies_[slot];
+    if (b.rb)
+      for (int s : b.children) {
+        const ColliderRec& r = colliders_[static_cast<std::size_t>(s)];
+        NearShape shape;
+        if (!MakeNearShape(s, t * r.local, shape)) continue;
+        posed.shapes.push_back(shape);
+        posed.layers.push_back(&r.c->gameObject().layer);
+      }
+  }
+  for (std::size_t i = 0; i < posed.shapes.size(); ++i)
+    nearShapes_.emplace_back(posed.shapes[i]).layerBit = 1u << std::clamp(*posed.layers[i], 0, 31);
   near.count = static_cast<int>(nearShapes_.size()) - near.first;
 }
 
