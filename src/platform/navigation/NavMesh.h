@@ -10,8 +10,9 @@
 //     built.mesh->FindPath(from, to, corners);  // corners[0] is `from` on the mesh
 //
 // Queries are deterministic (same mesh and points, same corners) and allocate nothing once
-// the caller's corner list has its capacity. They share one scratch query, so a mesh is
-// used from one thread at a time, as the engine's main thread does.
+// the caller's corner list (and a corridor's polygon and portal lists, kMaxPathPolygons
+// each) have their capacity. They share one scratch query, so a mesh is used from one
+// thread at a time, as the engine's main thread does.
 #pragma once
 
 #include <cstddef>

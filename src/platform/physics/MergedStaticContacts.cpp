@@ -5,7 +5,6 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <LinearMath/btAabbUtil2.h>
 
-
 namespace vg {
 namespace {
 
@@ -124,6 +123,7 @@ void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, c
   const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
   if (compound->getUpdateRevision() != revision_) {
     // Pieces came or went and the tree was rebuilt: child indices and leaves mean others now.
+    // (A batch's tree changes only with its children, and each change counts in the revision.)
     RemoveAll();
     nearKnown_ = false;
     revision_ = compound->getUpdateRevision();
