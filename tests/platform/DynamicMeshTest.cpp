@@ -1,5 +1,6 @@
 // Run-time meshes: a rewrite resets every array, reuses storage at a size held before, a
-// resize keeps what it holds, and each change gives a version no other mesh has.
+// resize keeps what it holds, each change gives a version no other mesh has, and a mesh
+// built on read builds once per invalidation, when read.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -106,6 +107,36 @@ TEST(DynamicMeshTest, WellFormedMeansWholeTrianglesOfExistingVertices) {
     std::copy(c.indices.begin(), c.indices.end(), a.indices.begin());
     EXPECT_EQ(mesh.WellFormed(), c.wellFormed) << c.vertices << " vertices, " << c.indices.size() << " indices";
   }
+}
+
+TEST(DynamicMeshTest, AMeshBuiltOnReadBuildsOncePerInvalidationWhenRead) {
+  Engine e;
+  DynamicMesh& mesh = e.CreateObject("m").AddComponent<DynamicMesh>();
+  int builds = 0;
+  std::size_t size = 3;
+  mesh.BuildOnRead([&](DynamicMesh& m) {
+    ++builds;
+    m.Rewrite(size, size);
+  });
+  EXPECT_EQ(mesh.vertexCount(), 0u);  // never invalidated: nothing to build
+  EXPECT_EQ(builds, 0);
+
+  mesh.Invalidate();
+  mesh.Invalidate();
+  EXPECT_EQ(builds, 0);  // no read, no build
+  const std::uint64_t before = mesh.version();  // a read: builds
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(mesh.vertexCount(), 3u);
+  EXPECT_EQ(mesh.positions().size(), 3u);
+  EXPECT_TRUE(mesh.WellFormed());
+  EXPECT_EQ(builds, 1);  // reads after the build take it as it is
+  EXPECT_EQ(mesh.version(), before);
+
+  size = 6;
+  mesh.Invalidate();
+  EXPECT_EQ(mesh.indices().size(), 6u);  // every reader sees the state of the latest build
+  EXPECT_EQ(builds, 2);
+  EXPECT_NE(mesh.version(), before);  // so a drawer uploads it again
 }
 
 }  // namespace

@@ -41,7 +41,13 @@ DynamicMesh::Arrays DynamicMesh::Edit() {
   return {positions_, normals_, alpha_, indices_};
 }
 
+void DynamicMesh::Build() {
+  stale_ = false;  // first: the build reads the mesh as it goes
+  if (build_) build_(*this);
+}
+
 bool DynamicMesh::WellFormed() const {
+  Settled();
   const std::size_t n = positions_.size();
   return indices_.size() % 3 == 0 &&
          std::all_of(indices_.begin(), indices_.end(), [n](std::uint32_t i) { return i < n; });

@@ -1,10 +1,13 @@
 // A triangle mesh that game code rewrites at run time (track decks, car bodies, skid marks),
 // in its object's local space. Whoever draws it re-reads the arrays only when `version()`
-// changes. Rewriting at a size the mesh has held before allocates nothing.
+// changes. Rewriting at a size the mesh has held before allocates nothing. A mesh derived
+// from other state can be built when it is read instead of whenever that state changes:
+// the headless host reads no meshes, the window reads each at most once a frame.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,20 +46,35 @@ class DynamicMesh : public Component {
   // whose alpha fades); marks the mesh changed.
   Arrays Edit();
 
-  std::span<const Vector3> positions() const { return positions_; }
-  std::span<const Vector3> normals() const { return normals_; }
-  std::span<const float> alpha() const { return alpha_; }
-  std::span<const std::uint32_t> indices() const { return indices_; }
-  std::size_t vertexCount() const { return positions_.size(); }
+  // `build` fills the mesh (through Rewrite, Resize or Edit) from its owner's state. After
+  // Invalidate, the next read of the mesh below calls it once first.
+  void BuildOnRead(std::function<void(DynamicMesh&)> build) { build_ = std::move(build); }
+  void Invalidate() { stale_ = true; }
+
+  std::span<const Vector3> positions() const { return Settled().positions_; }
+  std::span<const Vector3> normals() const { return Settled().normals_; }
+  std::span<const float> alpha() const { return Settled().alpha_; }
+  std::span<const std::uint32_t> indices() const { return Settled().indices_; }
+  std::size_t vertexCount() const { return Settled().positions_.size(); }
 
   // Changes with every Rewrite and Edit. Stamps come from one process-wide counter,
   // so two meshes never share a version, even one created where another was destroyed.
-  std::uint64_t version() const { return version_; }
+  std::uint64_t version() const { return Settled().version_; }
 
   // Whole triangles whose indices all name a vertex; a drawer skips any other mesh.
   bool WellFormed() const;
 
  private:
+  // The mesh once any pending build has run. Reading builds: the arrays are a cache of the
+  // owner's state, so building them changes nothing a caller can observe.
+  const DynamicMesh& Settled() const {
+    if (stale_) const_cast<DynamicMesh&>(*this).Build();
+    return *this;
+  }
+  void Build();
+
+  std::function<void(DynamicMesh&)> build_;
+  bool stale_ = false;
   std::vector<Vector3> positions_;
   std::vector<Vector3> normals_;
   std::vector<float> alpha_;

@@ -25,6 +25,11 @@ void VelkSkidmarks::Awake() {
   // The full ring's quads at once: marks appear while the cars drive, and must not allocate.
   const auto quads = static_cast<std::size_t>(maxMarks);
   mesh_->Reserve(4 * quads, 6 * quads);
+  // The mesh is the ring's quads: written out when something draws or reports it, not every
+  // frame a wheel slides (a race's cars add marks nearly every frame, headless too).
+  mesh_->BuildOnRead([self = Ref<VelkSkidmarks>(*this)](DynamicMesh&) {
+    if (VelkSkidmarks* marks = self.get()) marks->RebuildMesh();
+  });
 }
 
 void VelkSkidmarks::Start() {
@@ -38,7 +43,7 @@ void VelkSkidmarks::Start() {
 void VelkSkidmarks::LateUpdate() {
   if (!ring_.updated()) return;
   ring_.ClearUpdated();
-  RebuildMesh();
+  if (DynamicMesh* mesh = mesh_.get()) mesh->Invalidate();
 }
 
 void VelkSkidmarks::RebuildMesh() {

@@ -1,6 +1,6 @@
 // The skid-mark manager: one per scene. Wheels append sections to its ring during the
-// physics steps; after the frame's updates it rebuilds the marks' mesh, in world space, only
-// when something was added.
+// physics steps; after the frame's updates it marks the marks' mesh (in world space) out of
+// date when something was added, and the mesh is rebuilt from the ring when next read.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -23,7 +23,7 @@ class VelkSkidmarks : public Component {
   // has none.
   void Awake() override;
   void Start() override;
-  // Rebuilds the mesh when a mark was added since the last rebuild.
+  // Marks the mesh out of date when a mark was added since the last LateUpdate.
   void LateUpdate() override;
   void RebuildMesh();
 
