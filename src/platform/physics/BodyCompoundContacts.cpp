@@ -18,11 +18,6 @@ BodyCompoundContacts::BodyCompoundContacts(const btCollisionAlgorithmConstructio
 
 BodyCompoundContacts::~BodyCompoundContacts() { RemoveAll(); }
 
-void BodyCompoundContacts::Free(btCollisionAlgorithm* algorithm) {
-  algorithm->~btCollisionAlgorithm();
-  m_dispatcher->freeCollisionAlgorithm(algorithm);
-}
-
 void BodyCompoundContacts::PairAll(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
   // Every part starts with its pair made, as Bullet does for a compound without a tree (the
   // part's wrapper carries the body's pose, which making a pair does not read).
@@ -40,7 +35,7 @@ void BodyCompoundContacts::PairAll(const btCollisionObjectWrapper* a, const btCo
 
 void BodyCompoundContacts::RemoveAll() {
   for (int i = 0; i < children_.size(); ++i)
-    if (children_[i]) Free(children_[i]);
+    if (children_[i]) FreeChildPair(*m_dispatcher, children_[i]);
   children_.resize(0);
 }
 
@@ -63,19 +58,8 @@ void BodyCompoundContacts::processCollision(const btCollisionObjectWrapper* a, c
   if (n == 0) return;
 
   // Contacts kept from the step before follow their bodies first.
-  btManifoldArray& manifolds = scratch_.manifolds;
-  for (int i = 0; i < n; ++i) {
-    if (!children_[i]) continue;
-    manifolds.resize(0);
-    children_[i]->getAllContactManifolds(manifolds);
-    for (int m = 0; m < manifolds.size(); ++m) {
-      if (!manifolds[m]->getNumContacts()) continue;
-      result->setPersistentManifold(manifolds[m]);
-      result->refreshContactPoints();
-      result->setPersistentManifold(nullptr);
-    }
-  }
-  manifolds.resize(0);
+  for (int i = 0; i < n; ++i)
+    if (children_[i]) RefreshChildContacts(*children_[i], scratch_.manifolds, *result);
 
   // Each part whose box meets the other shape's meets that shape; the part's box is kept for
   // the release below.
@@ -109,23 +93,8 @@ void BodyCompoundContacts::processCollision(const btCollisionObjectWrapper* a, c
       if (!children_[i]) children_[i] = m_dispatcher->findAlgorithm(&childWrap, other, shared_, BT_CONTACT_POINT_ALGORITHMS);
       algorithm = children_[i];
     }
-    // The contact names the part through its child index, on the compound's side.
-    const btCollisionObjectWrapper* saved = nullptr;
-    if (result->getBody0Internal() == compoundWrap->getCollisionObject()) {
-      saved = result->getBody0Wrap();
-      result->setBody0Wrap(&childWrap);
-      result->setShapeIdentifiersA(-1, i);
-    } else {
-      saved = result->getBody1Wrap();
-      result->setBody1Wrap(&childWrap);
-      result->setShapeIdentifiersB(-1, i);
-    }
-    algorithm->processCollision(&childWrap, other, info, result);
-    if (result->getBody0Internal() == compoundWrap->getCollisionObject())
-      result->setBody0Wrap(saved);
-    else
-      result->setBody1Wrap(saved);
-    if (once) Free(algorithm);
+    ProcessChildPair(*algorithm, compoundWrap, childWrap, other, i, info, *result);
+    if (once) FreeChildPair(*m_dispatcher, algorithm);
   }
 
   // Parts whose boxes no longer meet the other shape's let go of their pair.
@@ -138,7 +107,7 @@ void BodyCompoundContacts::processCollision(const btCollisionObjectWrapper* a, c
       compound->getChildShape(i)->getAabb(pose * compound->getChildTransform(i), lo, hi);
     }
     if (!TestAabbAgainstAabb2(lo, hi, otherMin, otherMax)) {
-      Free(children_[i]);
+      FreeChildPair(*m_dispatcher, children_[i]);
       children_[i] = nullptr;
     }
   }

@@ -34,7 +34,6 @@ class BodyCompoundContacts : public btActivatingCollisionAlgorithm {
 
   void PairAll(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b);
   void RemoveAll();
-  void Free(btCollisionAlgorithm* algorithm);
 
   CompoundScratch& scratch_;
   btPersistentManifold* shared_;

@@ -16,6 +16,43 @@ bool HasTree(const btCollisionObjectWrapper* w) {
 
 }  // namespace
 
+void RefreshChildContacts(btCollisionAlgorithm& child, btManifoldArray& manifolds, btManifoldResult& result) {
+  manifolds.resize(0);
+  child.getAllContactManifolds(manifolds);
+  for (int m = 0; m < manifolds.size(); ++m) {
+    if (!manifolds[m]->getNumContacts()) continue;
+    result.setPersistentManifold(manifolds[m]);
+    result.refreshContactPoints();
+    result.setPersistentManifold(nullptr);
+  }
+  manifolds.resize(0);
+}
+
+void ProcessChildPair(btCollisionAlgorithm& pair, const btCollisionObjectWrapper* compoundWrap,
+                      const btCollisionObjectWrapper& childWrap, const btCollisionObjectWrapper* other, int index,
+                      const btDispatcherInfo& info, btManifoldResult& result) {
+  const btCollisionObjectWrapper* saved = nullptr;
+  if (result.getBody0Internal() == compoundWrap->getCollisionObject()) {
+    saved = result.getBody0Wrap();
+    result.setBody0Wrap(&childWrap);
+    result.setShapeIdentifiersA(-1, index);
+  } else {
+    saved = result.getBody1Wrap();
+    result.setBody1Wrap(&childWrap);
+    result.setShapeIdentifiersB(-1, index);
+  }
+  pair.processCollision(&childWrap, other, info, &result);
+  if (result.getBody0Internal() == compoundWrap->getCollisionObject())
+    result.setBody0Wrap(saved);
+  else
+    result.setBody1Wrap(saved);
+}
+
+void FreeChildPair(btDispatcher& dispatcher, btCollisionAlgorithm* pair) {
+  pair->~btCollisionAlgorithm();
+  dispatcher.freeCollisionAlgorithm(pair);
+}
+
 int CompoundPairs::LargestAlgorithm() {
   return static_cast<int>(std::max(sizeof(MergedStaticContacts), sizeof(BodyCompoundContacts)));
 }

@@ -12,6 +12,17 @@
 
 namespace vg {
 
+// Steps both of the world's compound algorithms take, as Bullet's compound algorithm does.
+// A child pair's kept contacts follow their bodies (before the step's new contacts).
+void RefreshChildContacts(btCollisionAlgorithm& child, btManifoldArray& scratch, btManifoldResult& result);
+// Runs a child pair with the child standing in for the compound on its side of `result`,
+// so that the contacts name the child through its index.
+void ProcessChildPair(btCollisionAlgorithm& pair, const btCollisionObjectWrapper* compoundWrap,
+                      const btCollisionObjectWrapper& childWrap, const btCollisionObjectWrapper* other, int index,
+                      const btDispatcherInfo& info, btManifoldResult& result);
+// Destroys a child pair and gives its memory back to the dispatcher that made it.
+void FreeChildPair(btDispatcher& dispatcher, btCollisionAlgorithm* pair);
+
 // Scratch shared by every compound pair of one world: the tree walk's stack and the list
 // of a child pair's manifolds (neither is held while another pair runs).
 struct CompoundScratch {

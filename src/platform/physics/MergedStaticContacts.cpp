@@ -38,13 +38,8 @@ MergedStaticContacts::MergedStaticContacts(const btCollisionAlgorithmConstructio
 
 MergedStaticContacts::~MergedStaticContacts() { RemoveAll(); }
 
-void MergedStaticContacts::Free(btCollisionAlgorithm* algorithm) {
-  algorithm->~btCollisionAlgorithm();
-  m_dispatcher->freeCollisionAlgorithm(algorithm);
-}
-
 void MergedStaticContacts::RemoveAll() {
-  for (int i = 0; i < children_.size(); ++i) Free(children_[i].algorithm);
+  for (int i = 0; i < children_.size(); ++i) FreeChildPair(*m_dispatcher, children_[i].algorithm);
   children_.resize(0);
 }
 
@@ -88,24 +83,8 @@ void MergedStaticContacts::Touch(const btCollisionObjectWrapper* compoundWrap, c
       children_[at] = Child{index, algorithm};
     }
   }
-  // The contact names the piece through its child index, on the compound's side.
-  const btCollisionObjectWrapper* saved = nullptr;
-  const bool first = result->getBody0Internal() == compoundWrap->getCollisionObject();
-  if (first) {
-    saved = result->getBody0Wrap();
-    result->setBody0Wrap(&childWrap);
-    result->setShapeIdentifiersA(-1, index);
-  } else {
-    saved = result->getBody1Wrap();
-    result->setBody1Wrap(&childWrap);
-    result->setShapeIdentifiersB(-1, index);
-  }
-  algorithm->processCollision(&childWrap, other, info, result);
-  if (result->getBody0Internal() == compoundWrap->getCollisionObject())
-    result->setBody0Wrap(saved);
-  else
-    result->setBody1Wrap(saved);
-  if (once) Free(algorithm);
+  ProcessChildPair(*algorithm, compoundWrap, childWrap, other, index, info, *result);
+  if (once) FreeChildPair(*m_dispatcher, algorithm);
 }
 
 void MergedStaticContacts::Gather(const btDbvt& tree, const btDbvtVolume& bounds) {
@@ -131,18 +110,7 @@ void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, c
   if (compound->getNumChildShapes() == 0) return;
 
   // Contacts kept from the step before follow their bodies first.
-  btManifoldArray& manifolds = scratch_.manifolds;
-  for (int i = 0; i < children_.size(); ++i) {
-    manifolds.resize(0);
-    children_[i].algorithm->getAllContactManifolds(manifolds);
-    for (int m = 0; m < manifolds.size(); ++m) {
-      if (!manifolds[m]->getNumContacts()) continue;
-      result->setPersistentManifold(manifolds[m]);
-      result->refreshContactPoints();
-      result->setPersistentManifold(nullptr);
-    }
-  }
-  manifolds.resize(0);
+  for (int i = 0; i < children_.size(); ++i) RefreshChildContacts(*children_[i].algorithm, scratch_.manifolds, *result);
 
   // The children whose boxes in the tree meet the other shape's, in the order a walk of the
   // tree meets them: every such leaf lies among those kept for a box around this one.
@@ -176,7 +144,7 @@ void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, c
     if (TestAabbAgainstAabb2(min0, max0, otherMin, otherMax))
       children_[kept++] = c;
     else
-      Free(c.algorithm);
+      FreeChildPair(*m_dispatcher, c.algorithm);
   }
   children_.resize(kept);
 }

@@ -47,7 +47,6 @@ class MergedStaticContacts : public btActivatingCollisionAlgorithm {
   void Gather(const btDbvt& tree, const btDbvtVolume& bounds);
   void Touch(const btCollisionObjectWrapper* compound, const btCollisionObjectWrapper* other, const btVector3& otherMin,
              const btVector3& otherMax, int index, const btDispatcherInfo& info, btManifoldResult* result);
-  void Free(btCollisionAlgorithm* algorithm);
 
   CompoundScratch& scratch_;
   btPersistentManifold* shared_;
