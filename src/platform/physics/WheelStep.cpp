@@ -49,6 +49,7 @@ WheelStep::Suspension WheelStep::SuspensionOf(const WheelCollider& w) {
 WheelStep::WheelStep(PhysicsWorld& world) : world_(world) {
   pushes_.reserve(8);
   suspensions_.reserve(8);
+  groundRays_.reserve(8);
 }
 
 void WheelStep::BeforeStep(float dt) {
@@ -106,16 +107,23 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
   const float sprung = b.dynamic ? rb.mass / static_cast<float>(b.wheels->size()) : 0.0f;
   // Every suspension ray first: one look-up of what lies around them serves all the wheels.
   suspensions_.clear();
+  groundRays_.clear();
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   for (int s : *b.wheels) {
     WheelCollider* wheel = world_.LiveWheel(s);
     suspensions_.push_back(wheel ? SuspensionOf(*wheel) : Suspension{});
-    suspensions_.back().wheel = wheel;
+    Suspension& suspension = suspensions_.back();
+    suspension.wheel = wheel;
     if (!wheel) continue;
-    lo.setMin(suspensions_.back().from), lo.setMin(suspensions_.back().to);
-    hi.setMax(suspensions_.back().from), hi.setMax(suspensions_.back().to);
+    lo.setMin(suspension.from), lo.setMin(suspension.to);
+    hi.setMax(suspension.from), hi.setMax(suspension.to);
+    suspension.ray = static_cast<int>(groundRays_.size());
+    PhysicsWorld::GroundRay& ray = groundRays_.emplace_back();
+    ray.from = suspension.from, ray.to = suspension.to, ray.layer = wheel->gameObject().layer;
   }
+  // All the rays against each object around them at once; nothing they meet moves until the step.
   world_.GatherNear(lo, hi, false, b.rb);
+  world_.CastGrounds(groundRays_, b.slot);
   for (const Suspension& suspension : suspensions_) {
     if (!suspension.wheel) continue;
     WheelCollider& w = *suspension.wheel;
@@ -150,14 +158,14 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
     const float radius = RadiusOf(w);
     const float travel = TravelOf(w);
     const float wheelMass = std::isfinite(w.mass) && w.mass > 0.01f ? w.mass : 0.01f;
-    const GameObject& wo = w.gameObject();
     const Quaternion q = suspension.rotation;
     const Vector3 up = suspension.up;
     const float length = travel + radius;
     const btVector3 from = suspension.from, to = suspension.to;
 
-    PhysicsWorld::Ground ground;
-    const bool hit = world_.CastGround(from, to, wo.layer, b.slot, ground);
+    const PhysicsWorld::GroundRay& ray = groundRays_[static_cast<std::size_t>(suspension.ray)];
+    const PhysicsWorld::Ground& ground = ray.ground;
+    const bool hit = ray.hit;
 
     WheelModel::Input in;
     in.omega = w.omega_;

@@ -27,6 +27,7 @@ class WheelStep : public PhysicsStepHook {
     Quaternion rotation;
     Vector3 up;
     btVector3 from{0, 0, 0}, to{0, 0, 0};
+    int ray = -1;  // in groundRays_
   };
   static Suspension SuspensionOf(const WheelCollider& w);
   void Forces(const PhysicsWorld::WheeledBody& b, float dt);
@@ -34,6 +35,7 @@ class WheelStep : public PhysicsStepHook {
   PhysicsWorld& world_;
   std::vector<Push> pushes_;              // one body's wheel impulses in a step
   std::vector<Suspension> suspensions_;  // one body's wheel rays in a step
+  std::vector<PhysicsWorld::GroundRay> groundRays_;  // and what they meet
 };
 
 }  // namespace vg
