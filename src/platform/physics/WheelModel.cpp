@@ -202,39 +202,41 @@ WheelModel::Output WheelModel::Solve(const Input& in) {
 namespace {
 // One float per wheel of a pass. Every operation below is the one the single-wheel solve does,
 // in its order, lane by lane (IEEE arithmetic is exact per lane); its branches become masks.
+// The helpers are always inlined, so that each copy of the loop below runs them in its own
+// instruction set.
 using Lanes = float __attribute__((vector_size(sizeof(float) * WheelModel::kLanes)));
 using Mask = std::int32_t __attribute__((vector_size(sizeof(float) * WheelModel::kLanes)));
 
-Lanes Splat(float v) {
+[[gnu::always_inline]] inline Lanes Splat(float v) {
   Lanes l{};
   for (int k = 0; k < WheelModel::kLanes; ++k) l[k] = v;
   return l;
 }
-Lanes Abs(Lanes v) { return std::bit_cast<Lanes>(std::bit_cast<Mask>(v) & 0x7fffffff); }
+[[gnu::always_inline]] inline Lanes Abs(Lanes v) { return std::bit_cast<Lanes>(std::bit_cast<Mask>(v) & 0x7fffffff); }
 // The magnitude of `m` with the sign of `s`, as std::copysign.
-Lanes CopySign(Lanes m, Lanes s) {
+[[gnu::always_inline]] inline Lanes CopySign(Lanes m, Lanes s) {
   return std::bit_cast<Lanes>((std::bit_cast<Mask>(m) & 0x7fffffff) | (std::bit_cast<Mask>(s) & ~0x7fffffff));
 }
 // 1, -1 or 0 (NaN included): the two masks never overlap, so their constants simply combine.
-Lanes Sign(Lanes v) {
+[[gnu::always_inline]] inline Lanes Sign(Lanes v) {
   const Mask one = std::bit_cast<Mask>(Splat(1)), minusOne = std::bit_cast<Mask>(Splat(-1));
   return std::bit_cast<Lanes>(((v > 0) & one) | ((v < 0) & minusOne));
 }
-Lanes Tiny(Lanes v) { return Abs(v) < 1e-5f ? Splat(0) : v; }
+[[gnu::always_inline]] inline Lanes Tiny(Lanes v) { return Abs(v) < 1e-5f ? Splat(0) : v; }
 // std::max and std::clamp, NaN and signed zeros included.
-Lanes Max(Lanes a, Lanes b) { return a < b ? b : a; }
-Lanes Clamp(Lanes v, Lanes lo, Lanes hi) {
+[[gnu::always_inline]] inline Lanes Max(Lanes a, Lanes b) { return a < b ? b : a; }
+[[gnu::always_inline]] inline Lanes Clamp(Lanes v, Lanes lo, Lanes hi) {
   const Lanes low = v < lo ? lo : v;
   return hi < low ? hi : low;
 }
-bool Any(Mask m) {
+[[gnu::always_inline]] inline bool Any(Mask m) {
   const auto words = std::bit_cast<std::array<std::uint64_t, sizeof(Mask) / sizeof(std::uint64_t)>>(m);
   std::uint64_t any = 0;
   for (std::uint64_t w : words) any |= w;
   return any != 0;
 }
 
-Lanes Atan(Lanes x) {
+[[gnu::always_inline]] inline Lanes Atan(Lanes x) {
   const Lanes a = Abs(x);
   const Mask far = a > kTan3Pi8, mid = a > kTanPi8;
   const Lanes base = far ? Splat(kPi / 2) : (mid ? Splat(kPi / 4) : Splat(0));
@@ -250,7 +252,7 @@ Lanes Atan(Lanes x) {
 struct CurveLanes {
   Lanes slip, value, asymptoteSlip, asymptoteValue, perSlip, perSpan;
   bool stepShaped = false;  // a lane's curve jumps to its peak at once (no extremum slip)
-  Lanes Force(Lanes s) const {
+  [[gnu::always_inline]] Lanes Force(Lanes s) const {
     s = Abs(s);
     const Lanes t = s * perSlip;
     const Lanes rise = value * t * (2.0f - t);
@@ -262,7 +264,8 @@ struct CurveLanes {
   }
 };
 
-void SolvePass(std::span<const WheelModel::Input> in, std::span<WheelModel::Output> out) {
+// Inlined into one copy per instruction set below.
+[[gnu::always_inline]] inline void SolvePass(std::span<const WheelModel::Input> in, std::span<WheelModel::Output> out) {
   constexpr int kLanes = WheelModel::kLanes;
   // Spare lanes repeat the first wheel, so they compute nothing the real ones do not.
   const auto input = [&](int k) -> const WheelModel::Input& {
@@ -318,30 +321,48 @@ void SolvePass(std::span<const WheelModel::Input> in, std::span<WheelModel::Outp
     const Lanes maxY = m * Abs(gy) * perStep;
     fx = Clamp(fx, -maxX, maxX);
     fy = Clamp(fy, -maxY, maxY);
-    // A wheel in the air only spins.
+    // A wheel in the air only spins, and a lane through its substeps takes no more. The
+    // contact speeds of such lanes are never read again, and adding their zero force leaves
+    // a sum as it is (it starts at +0, so it is never -0).
     fx = grounded ? fx : Splat(0);
     fy = grounded ? fy : Splat(0);
-    vx = grounded ? gx + fx * perMass : vx;
-    vy = grounded ? gy + fy * perMass : vy;
+    vx = gx + fx * perMass;
+    vy = gy + fy * perMass;
     forwardSlip = grounded ? sx : forwardSlip;
     sidewaysSlip = grounded ? sy : sidewaysSlip;
     Lanes spin = omega + (motorTorque - fx * r - dampingRate * omega) * perInertia;
     spin = Abs(spin) <= brake ? Splat(0) : spin - Sign(spin) * brake;
     omega = active ? spin : omega;
-    sumX = active ? sumX + fx : sumX;
-    sumY = active ? sumY + fy : sumY;
+    sumX += fx;
+    sumY += fy;
   }
   for (std::size_t k = 0; k < in.size(); ++k) {
     const float n = static_cast<float>(steps[k]);
     out[k] = {sumX[k] / n, sumY[k] / n, omega[k], forwardSlip[k], sidewaysSlip[k]};
   }
 }
+
+
+// On x86 the loop is also built for AVX, whose three-operand forms spare most of the register
+// copies that the baseline's two-operand ones need. AVX has no fused multiply-add (never
+// enable one here): each lane still rounds every operation as the single-wheel solve does.
+void SolvePassBaseline(std::span<const WheelModel::Input> in, std::span<WheelModel::Output> out) { SolvePass(in, out); }
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx")]] void SolvePassAvx(std::span<const WheelModel::Input> in, std::span<WheelModel::Output> out) {
+  SolvePass(in, out);
+}
+bool HasAvx() { return __builtin_cpu_supports("avx"); }
+#else
+void SolvePassAvx(std::span<const WheelModel::Input> in, std::span<WheelModel::Output> out) { SolvePass(in, out); }
+bool HasAvx() { return false; }
+#endif
 }  // namespace
 
-void WheelModel::Solve(std::span<const Input> in, std::span<Output> out) {
+void WheelModel::Solve(std::span<const Input> in, std::span<Output> out, InstructionSet set) {
+  const bool avx = set == InstructionSet::Best && HasAvx();
   for (std::size_t first = 0; first < in.size(); first += kLanes) {
     const std::size_t count = std::min<std::size_t>(kLanes, in.size() - first);
-    SolvePass(in.subspan(first, count), out.subspan(first, count));
+    (avx ? SolvePassAvx : SolvePassBaseline)(in.subspan(first, count), out.subspan(first, count));
   }
 }
 

@@ -42,8 +42,11 @@ struct WheelModel {
   static Output Solve(const Input& in);
   // Several wheels at once (one car's), kLanes to a pass, each lane taking its own substeps:
   // every output is bit for bit what Solve gives that wheel alone. out.size() >= in.size().
+  // The lanes run on the best instruction set the processor offers; every set gives the same
+  // bits, and Baseline is there for the tests to hold them to it.
   static constexpr int kLanes = 4;
-  static void Solve(std::span<const Input> in, std::span<Output> out);
+  enum class InstructionSet { Best, Baseline };
+  static void Solve(std::span<const Input> in, std::span<Output> out, InstructionSet set = InstructionSet::Best);
 };
 
 }  // namespace vg

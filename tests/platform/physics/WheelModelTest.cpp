@@ -197,15 +197,17 @@ TEST(WheelModel, WheelsInLanesSolveAsEachAlone) {
   }
   // Every window of one to five neighbours in one call (five takes two passes), so that lanes
   // with few and many substeps, on the ground and in the air, run side by side.
-  for (std::size_t count = 1; count <= 5; ++count)
-    for (std::size_t first = 0; first + count <= inputs.size(); ++first) {
-      std::vector<WheelModel::Output> together(count);
-      WheelModel::Solve(std::span(inputs).subspan(first, count), together);
-      for (std::size_t k = 0; k < count; ++k) {
-        const std::string what = Differs(together[k], WheelModel::Solve(inputs[first + k]));
-        EXPECT_TRUE(what.empty()) << names[first + k] << " in lane " << k << " of " << count << ":" << what;
+  for (auto set : {WheelModel::InstructionSet::Best, WheelModel::InstructionSet::Baseline})
+    for (std::size_t count = 1; count <= 5; ++count)
+      for (std::size_t first = 0; first + count <= inputs.size(); ++first) {
+        std::vector<WheelModel::Output> together(count);
+        WheelModel::Solve(std::span(inputs).subspan(first, count), together, set);
+        for (std::size_t k = 0; k < count; ++k) {
+          const std::string what = Differs(together[k], WheelModel::Solve(inputs[first + k]));
+          EXPECT_TRUE(what.empty()) << names[first + k] << " in lane " << k << " of " << count
+                                    << (set == WheelModel::InstructionSet::Best ? "" : ", baseline") << ":" << what;
+        }
       }
-    }
 }
 
 }  // namespace
