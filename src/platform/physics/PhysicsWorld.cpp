@@ -9,6 +9,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/LeanBroadphase.h"
+#include "platform/physics/LeanDynamicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelStep.h"
@@ -101,8 +102,8 @@ void PhysicsWorld::BuildWorld() {
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSpherePairs_.get());
   broadphase_ = std::make_unique<LeanBroadphase>(leanPairs);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     config_.get());
+  world_ = std::make_unique<LeanDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(),
+                                               leanPairs);
   world_->setGravity(gravity_);
   // Only moving objects get new boxes each step; code that moves a static collider updates
   // its box at once (a track of hundreds of pieces costs nothing while it stands still).
