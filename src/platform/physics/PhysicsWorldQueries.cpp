@@ -65,6 +65,65 @@ struct BatchChildrenOnRay : btDbvt::ICollide {
   Visit& visit_;
 };
 
+// The exact tests of a ray against a box and a sphere.
+// A ray's start in a box's frame; a ray that starts inside (or on) the box hits nothing,
+// which the slabs would find too: no face lies ahead of its start.
+bool StartsInBox(const btVector3& h, const btTransform& t, const btVector3& from, btVector3& o) {
+  o = t.invXform(from);
+  return std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z();
+}
+
+// Slabs in the box's frame, for a ray whose start `o` there lies outside the box.
+bool RayBoxFrom(const btVector3& h, const btTransform& t, const btVector3& o, const btVector3& to, float& fraction,
+                btVector3& normal) {
+  const btVector3 d = t.invXform(to) - o;
+  float enter = 0, leave = 1;
+  int axis = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < -h[i] || o[i] > h[i]) return false;
+      continue;
+    }
+    float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+    float s = -1;
+    if (t0 > t1) std::swap(t0, t1), s = 1;
+    if (t0 > enter) enter = t0, axis = i, sign = s;
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // started inside
+  btVector3 n(0, 0, 0);
+  n[axis] = sign;
+  fraction = enter;
+  normal = t.getBasis() * n;
+  return true;
+}
+
+bool RayBox(const btVector3& h, const btTransform& t, const btVector3& from, const btVector3& to, float& fraction,
+            btVector3& normal) {
+  btVector3 o;
+  return !StartsInBox(h, t, from, o) && RayBoxFrom(h, t, o, to, fraction, normal);
+}
+
+// A ray that starts inside hits nothing.
+bool RaySphere(float radius, const btVector3& centre, const btVector3& from, const btVector3& to, float& fraction,
+               btVector3& normal) {
+  const btVector3 o = from - centre;
+  const btVector3 d = to - from;
+  const float a = d.length2();
+  const float b = o.dot(d);
+  const float c = o.length2() - radius * radius;
+  if (c <= 0 || a <= 0) return false;
+  const float disc = b * b - a * c;
+  if (disc < 0) return false;
+  const float f = (-b - std::sqrt(disc)) / a;
+  if (f < 0 || f > 1) return false;
+  fraction = f;
+  normal = (o + d * f).normalized();
+  return true;
+}
+
 }  // namespace
 
 // Closest convex sweep hit. Hits the sweep starts in, or that it moves away from, are
@@ -203,12 +262,24 @@ void PhysicsWorld::ClosestNear(const RayFan& fan, const std::uint32_t (&masks)[R
     const NearShape* shape = near.shapes ? near.shapes : nearShapes_.data() + near.first;
     for (const NearShape* end = shape + near.count; shape != end; ++shape) {
       if (shape->trigger && !triggers) continue;
-      for (std::uint32_t m = lanes; m; m &= m - 1) {
-        const int i = std::countr_zero(m);
-        if (!shape->InMask(masks[i]) || !RayNear(*shape, fan.from(i), fan.to(i), f, n)) continue;
-        // The same hit whatever order the candidates come in: the nearest, then the lowest slot.
+      // The same hit whatever order the candidates come in: the nearest, then the lowest slot.
+      const auto keep = [&](int i) {
         FanHit& b = best[i];
         if (f < b.fraction || (f == b.fraction && shape->slot < b.slot)) b = {shape->slot, f, n};
+      };
+      if (shape->shape == Shape::Box && fan.oneOrigin()) {
+        // The rays' common start is put in the box's frame once; inside, none of them hits it.
+        btVector3 o;
+        if (StartsInBox(shape->extent, shape->pose, fan.from(0), o)) continue;
+        for (std::uint32_t m = lanes; m; m &= m - 1) {
+          const int i = std::countr_zero(m);
+          if (shape->InMask(masks[i]) && RayBoxFrom(shape->extent, shape->pose, o, fan.to(i), f, n)) keep(i);
+        }
+        continue;
+      }
+      for (std::uint32_t m = lanes; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (shape->InMask(masks[i]) && RayNear(*shape, fan.from(i), fan.to(i), f, n)) keep(i);
       }
     }
   }
@@ -398,57 +469,6 @@ void PhysicsWorld::TakeParts(Nearby& near) const {
   near.count = static_cast<int>(posed.shapes.size());
 }
 
-namespace {
-
-// Slabs in the box's frame; a ray that starts inside (or on) the box hits nothing, which the
-// slabs would find too: no face lies ahead of its start.
-bool RayBox(const btVector3& h, const btTransform& t, const btVector3& from, const btVector3& to, float& fraction,
-            btVector3& normal) {
-  const btVector3 o = t.invXform(from);
-  if (std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z()) return false;
-  const btVector3 d = t.invXform(to) - o;
-  float enter = 0, leave = 1;
-  int axis = -1;
-  float sign = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) < 1e-12f) {
-      if (o[i] < -h[i] || o[i] > h[i]) return false;
-      continue;
-    }
-    float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
-    float s = -1;
-    if (t0 > t1) std::swap(t0, t1), s = 1;
-    if (t0 > enter) enter = t0, axis = i, sign = s;
-    leave = std::min(leave, t1);
-    if (enter > leave) return false;
-  }
-  if (axis < 0) return false;  // started inside
-  btVector3 n(0, 0, 0);
-  n[axis] = sign;
-  fraction = enter;
-  normal = t.getBasis() * n;
-  return true;
-}
-
-// A ray that starts inside hits nothing.
-bool RaySphere(float radius, const btVector3& centre, const btVector3& from, const btVector3& to, float& fraction,
-               btVector3& normal) {
-  const btVector3 o = from - centre;
-  const btVector3 d = to - from;
-  const float a = d.length2();
-  const float b = o.dot(d);
-  const float c = o.length2() - radius * radius;
-  if (c <= 0 || a <= 0) return false;
-  const float disc = b * b - a * c;
-  if (disc < 0) return false;
-  const float f = (-b - std::sqrt(disc)) / a;
-  if (f < 0 || f > 1) return false;
-  fraction = f;
-  normal = (o + d * f).normalized();
-  return true;
-}
-
-}  // namespace
 
 bool PhysicsWorld::RayNear(const NearShape& shape, const btVector3& from, const btVector3& to, float& fraction,
                            btVector3& normal) const {
