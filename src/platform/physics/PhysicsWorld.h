@@ -296,6 +296,7 @@ class PhysicsWorld {
   // misplaces hits on large boxes, which the wheels would feel); Bullet does meshes and capsules.
   struct RaySlab;
   struct BroadphaseRay;
+  struct NearShape;
   // A broadphase leaf near a group of rays, with its box as the broadphase holds it (for a
   // piece of a batch of static pieces, its box in the batch's own tree), and the shapes a ray
   // that meets that box is tested against: a collider's own, a body's parts, or the piece.
@@ -303,7 +304,8 @@ class PhysicsWorld {
     btVector3 box[2];
     const btCollisionObject* unposed = nullptr;  // a body whose parts are not yet taken
     int body = -1;             // the owning body slot, for the wheels to pass over their own
-    int first = 0, count = 0;  // in nearShapes_
+    int first = 0, count = 0;  // in nearShapes_, or in `parts`
+    const NearShape* parts = nullptr;  // a body's parts once taken: its posing, kept in posedParts_
   };
   // One shape near the rays, with what a ray asks of it taken once per gather: its pose in the
   // world, its size and whether the layer mask and the trigger rule let it be hit.
@@ -357,7 +359,7 @@ class PhysicsWorld {
   void StaticsChanged();
   bool MakeNearShape(int slot, const btTransform& pose, NearShape& s) const;
   void AddNearShape(int slot, const btTransform& pose) const;
-  void TakeParts(Nearby& near) const;  // a body's parts, posed, at the end of nearShapes_
+  void TakeParts(Nearby& near) const;  // a body's parts, posed, for `near` to read in place
   bool RayNear(const NearShape& shape, const btVector3& from, const btVector3& to, float& fraction,
                btVector3& normal) const;
   struct RayEnds {
