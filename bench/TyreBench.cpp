@@ -1,10 +1,13 @@
 // One wheel's tyre step over a spread of racing states (speeds 2 to 60 m/s, free, driven,
 // braked, cornering): /0 takes the substeps the tyre needs, /10 the ten fixed ones it is
-// measured against in the same run.
+// measured against in the same run. BM_TyreSolveCars solves the same states four to a call,
+// as a car's wheels are, against BM_TyreSolve/0 one at a time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/physics/WheelModel.h"
@@ -43,6 +46,22 @@ void BM_TyreSolve(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(states.size()));
 }
 BENCHMARK(BM_TyreSolve)->Arg(0)->Arg(WheelModel::kSubsteps)->Unit(benchmark::kMicrosecond);
+
+void BM_TyreSolveCars(benchmark::State& state) {
+  const std::vector<WheelModel::Input> states = RacingStates(0);
+  std::vector<WheelModel::Output> out(states.size());
+  const std::span<const WheelModel::Input> all(states);
+  for (auto _ : state) {
+    for (std::size_t first = 0; first < states.size(); first += 4) {
+      const std::size_t count = std::min<std::size_t>(4, states.size() - first);
+      WheelModel::Solve(all.subspan(first, count), std::span(out).subspan(first, count));
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(states.size()));
+}
+BENCHMARK(BM_TyreSolveCars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vg

@@ -1,5 +1,6 @@
 // Marking lone polygons: each polygon against those whose bounds come near it, by height
-// and then by a separating-axis test of the two outlines seen from above.
+// and then by a separating-axis test of the two outlines seen from above. Rivals: every
+// polygon whose bounds come within twice the reach of a polygon's, kept with its bounds.
 #include "platform/navigation/LonePolygons.h"
 
 #include <recastnavigation/DetourNavMesh.h>
@@ -16,6 +17,11 @@ namespace {
 // Outlines that overlap by no more than this along some axis only touch (neighbours share an
 // edge; across a tile seam its two copies differ by float rounding).
 constexpr double kTouch = 1e-4;
+// A point this far outside an outline (seen from above) is outside it for Detour's own
+// float test too; nearer, it may count as over the polygon.
+constexpr double kOutside = 1e-3;
+// How much farther than the polygon asked about a rival must be, past float rounding.
+constexpr double kRivalMargin = 0.01;
 
 struct Outline {
   std::array<double, 2 * DT_VERTS_PER_POLYGON> xz{};
@@ -78,19 +84,49 @@ bool Overlap(const Outline& a, const Outline& b) {
   return true;
 }
 
+// The distance from p to the outline seen from above, 0 or less when p lies inside it.
+double OutlineDistance(const dtMeshTile& tile, const dtPoly& poly, Vector3 p) {
+  double nearest = std::numeric_limits<double>::max();
+  bool left = false, right = false;
+  for (int i = 0, j = poly.vertCount - 1; i < poly.vertCount; j = i++) {
+    const float* a = &tile.verts[static_cast<std::size_t>(poly.verts[j]) * 3];
+    const float* b = &tile.verts[static_cast<std::size_t>(poly.verts[i]) * 3];
+    const double ex = double{b[0]} - a[0], ez = double{b[2]} - a[2];
+    const double px = double{p.x} - a[0], pz = double{p.z} - a[2];
+    const double cross = ex * pz - ez * px;
+    left = left || cross > 0, right = right || cross < 0;
+    const double length2 = ex * ex + ez * ez;
+    const double t = length2 > 0 ? std::clamp((px * ex + pz * ez) / length2, 0.0, 1.0) : 0.0;
+    const double dx = px - t * ex, dz = pz - t * ez;
+    nearest = std::min(nearest, dx * dx + dz * dz);
+  }
+  const double d = std::sqrt(nearest);
+  return left && right ? d : -d;
+}
+
+// Distance of v outside [lo, hi].
+double Outside(double v, double lo, double hi) { return std::max({0.0, lo - v, v - hi}); }
+
 }  // namespace
 
 void LonePolygons::Mark(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter,
-                        float climb) {
-  winding_.assign(static_cast<std::size_t>(mesh.getMaxTiles()), {});
+                        float climb, float reach) {
+  MarkLone(mesh, query, filter, climb);
+  MarkRivals(mesh, query, filter, climb, reach);
+}
+
+void LonePolygons::MarkLone(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter,
+                            float climb) {
+  polygons_.assign(static_cast<std::size_t>(mesh.getMaxTiles()), {});
+  edges_.clear();
   // Two surfaces a point can be within a climb and a reach of at once lie this close.
   const float apart = 2 * (climb + kReach) + kHeightMargin;
   std::array<dtPolyRef, 256> near{};
   for (int t = 0; t < mesh.getMaxTiles(); ++t) {
     const dtMeshTile* tile = mesh.getTile(t);
     if (!tile || !tile->header) continue;
-    std::vector<signed char>& marks = winding_[static_cast<std::size_t>(t)];
-    marks.assign(static_cast<std::size_t>(tile->header->polyCount), 0);
+    std::vector<Entry>& entries = polygons_[static_cast<std::size_t>(t)];
+    entries.assign(static_cast<std::size_t>(tile->header->polyCount), {});
     const dtPolyRef base = mesh.getPolyRefBase(tile);
     for (int i = 0; i < tile->header->polyCount; ++i) {
       const dtPoly& poly = tile->polys[i];
@@ -117,26 +153,101 @@ void LonePolygons::Mark(const dtNavMesh& mesh, const dtNavMeshQuery& query, cons
         if (o.maxY < own.minY - apart || o.minY > own.maxY + apart) continue;
         lone = !Overlap(own, o);
       }
-      if (lone) marks[static_cast<std::size_t>(i)] = static_cast<signed char>(Winding(own));
+      if (!lone) continue;
+      // Each edge with its unit normal towards the inside.
+      const double winding = Winding(own);
+      Span& edges = entries[static_cast<std::size_t>(i)].edges;
+      edges.first = static_cast<std::uint32_t>(edges_.size());
+      for (int v = 0, u = own.count - 1; v < own.count; u = v++) {
+        const double ax = own.xz[static_cast<std::size_t>(2 * u)], az = own.xz[static_cast<std::size_t>(2 * u + 1)];
+        const double ex = own.xz[static_cast<std::size_t>(2 * v)] - ax, ez = own.xz[static_cast<std::size_t>(2 * v + 1)] - az;
+        const double length = std::sqrt(ex * ex + ez * ez);
+        edges_.push_back({ax, az, -winding * ez / length, winding * ex / length});
+      }
+      edges.count = own.count;
     }
   }
+}
+
+void LonePolygons::MarkRivals(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter,
+                              float climb, float reach) {
+  climb_ = climb;
+  reach_ = std::max(0.0f, reach);
+  rivals_.clear();
+  // A point within the reach of a polygon lies within the reach across and a climb and the
+  // reach up or down of its bounds; a polygon nearer to it lies as far again from the point.
+  const float across = 2 * reach_ + 0.05f, upDown = 2 * (climb + reach_) + 0.05f;
+  std::array<dtPolyRef, 256> near{};
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    std::vector<Entry>& entries = polygons_[static_cast<std::size_t>(t)];
+    const dtPolyRef base = mesh.getPolyRefBase(tile);
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+      const Outline own = OutlineOf(*tile, tile->polys[i]);
+      const float centre[3] = {(own.minX + own.maxX) / 2, (own.minY + own.maxY) / 2, (own.minZ + own.maxZ) / 2};
+      const float half[3] = {(own.maxX - own.minX) / 2 + across, (own.maxY - own.minY) / 2 + upDown,
+                             (own.maxZ - own.minZ) / 2 + across};
+      int count = 0;
+      const dtStatus s = query.queryPolygons(centre, half, &filter, near.data(), &count, static_cast<int>(near.size()));
+      if (dtStatusFailed(s) || dtStatusDetail(s, DT_BUFFER_TOO_SMALL) || count >= static_cast<int>(near.size()))
+        continue;
+      Span& span = entries[static_cast<std::size_t>(i)].rivals;
+      span.first = static_cast<std::uint32_t>(rivals_.size());
+      for (int k = 0; k < count; ++k) {
+        const dtPolyRef ref = near[static_cast<std::size_t>(k)];
+        if (ref == (base | static_cast<dtPolyRef>(i))) continue;
+        const dtMeshTile* otherTile = nullptr;
+        const dtPoly* other = nullptr;
+        mesh.getTileAndPolyByRefUnsafe(ref, &otherTile, &other);
+        const Outline o = OutlineOf(*otherTile, *other);
+        rivals_.push_back({o.minX, o.minY, o.minZ, o.maxX, o.maxY, o.maxZ, ref,
+                           other->getType() == DT_POLYTYPE_OFFMESH_CONNECTION});
+      }
+      span.count = static_cast<std::int32_t>(rivals_.size() - span.first);
+    }
+  }
+}
+
+bool LonePolygons::Unrivalled(const dtNavMesh& mesh, std::uint32_t ref, Vector3 p, float own) const {
+  if (!(own <= reach_)) return false;
+  unsigned int salt = 0, it = 0, ip = 0;
+  mesh.decodePolyId(ref, salt, it, ip);
+  if (it >= polygons_.size() || ip >= polygons_[it].size() || polygons_[it][ip].rivals.count < 0) return false;
+  const Span span = polygons_[it][ip].rivals;
+  const double need = own + kRivalMargin, need2 = need * need;
+  // A rival's measure is at least what its bounds allow: the straight distance to them, or,
+  // where the point may lie over it, the height past a climb; then the same for its outline.
+  const auto overBound = [this](double up) {
+    const double past = std::max(0.0, up - climb_);
+    return past * past;
+  };
+  for (std::uint32_t k = span.first; k < span.first + static_cast<std::uint32_t>(span.count); ++k) {
+    const Rival& r = rivals_[k];
+    const double up = Outside(p.y, r.minY, r.maxY);
+    const double dx = Outside(p.x, r.minX, r.maxX), dz = Outside(p.z, r.minZ, r.maxZ);
+    const double boxed = dx * dx + dz * dz + up * up;
+    if (r.link ? boxed >= need2 : (dx > kOutside || dz > kOutside ? boxed : overBound(up)) >= need2) continue;
+    if (r.link) return false;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh.getTileAndPolyByRefUnsafe(r.ref, &tile, &poly);
+    const double out = OutlineDistance(*tile, *poly, p);
+    if ((out > kOutside ? out * out + up * up : overBound(up)) < need2) return false;
+  }
+  return true;
 }
 
 float LonePolygons::Depth(const dtNavMesh& mesh, std::uint32_t ref, Vector3 p) const {
   unsigned int salt = 0, it = 0, ip = 0;
   mesh.decodePolyId(ref, salt, it, ip);
-  if (it >= winding_.size() || ip >= winding_[it].size() || winding_[it][ip] == 0) return -1;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) return -1;
-  const double winding = winding_[it][ip];
+  if (it >= polygons_.size() || ip >= polygons_[it].size()) return -1;
+  const Span span = polygons_[it][ip].edges;
+  if (span.count <= 0) return -1;
   double depth = std::numeric_limits<double>::max();
-  for (int i = 0, j = poly->vertCount - 1; i < poly->vertCount; j = i++) {
-    const float* a = &tile->verts[static_cast<std::size_t>(poly->verts[j]) * 3];
-    const float* b = &tile->verts[static_cast<std::size_t>(poly->verts[i]) * 3];
-    const double ex = double{b[0]} - a[0], ez = double{b[2]} - a[2];
-    const double cross = ex * (double{p.z} - a[2]) - ez * (double{p.x} - a[0]);
-    depth = std::min(depth, winding * cross / std::sqrt(ex * ex + ez * ez));
+  for (std::uint32_t k = span.first; k < span.first + static_cast<std::uint32_t>(span.count); ++k) {
+    const Edge& e = edges_[k];
+    depth = std::min(depth, (double{p.x} - e.ax) * e.nx + (double{p.z} - e.az) * e.nz);
   }
   return static_cast<float>(depth);
 }

@@ -2,7 +2,9 @@
 // within reach above or below overlaps them, and no link starts or ends on them. For a point
 // well inside such a polygon and near its surface, Detour's nearest-polygon search can only
 // answer that polygon, so a caller that knows where the point was a step ago can skip the
-// search (NavMesh does, for its agents).
+// search (NavMesh does, for its agents). For every polygon it also keeps the rivals: the
+// polygons near enough that they could be nearer than it to a point close to it, so that a
+// point beside its polygon, or high over its edge, is placed without a search too.
 #pragma once
 
 #include <cstdint>
@@ -23,15 +25,44 @@ class LonePolygons {
   // What is left for the rounding of polygon bounds up and down.
   static constexpr float kHeightMargin = 0.25f;
 
-  // Looks at every polygon once (with the mesh's own filter and climb).
-  void Mark(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter, float climb);
+  // Looks at every polygon once (with the mesh's own filter and climb). `reach`: how far a
+  // point may be from its polygon, in Detour's nearest measure, for Unrivalled to answer.
+  void Mark(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter, float climb,
+            float reach);
   // How deep inside the outline of the lone polygon `ref` the point lies (seen from above);
   // negative when `ref` is not lone, not a polygon of this mesh, or the point lies outside.
   float Depth(const dtNavMesh& mesh, std::uint32_t ref, Vector3 p) const;
+  // Whether Detour's nearest-polygon search, within extents that reach `ref`, must answer
+  // `ref` for p, which is `own` from it in the search's measure (the height past a climb
+  // over it, else the straight distance): every rival is farther by a margin, whatever
+  // its shape within its bounds. False when it cannot tell.
+  bool Unrivalled(const dtNavMesh& mesh, std::uint32_t ref, Vector3 p, float own) const;
 
  private:
-  // Per tile, per polygon: 0 when not lone, else the outline's winding (+1 or -1).
-  std::vector<std::vector<signed char>> winding_;
+  void MarkLone(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter, float climb);
+  void MarkRivals(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter, float climb,
+                  float reach);
+  struct Rival {
+    float minX, minY, minZ, maxX, maxY, maxZ;  // bounds, the surface's own heights included
+    std::uint32_t ref;
+    bool link;  // an off-mesh link: never "over", its nearest point lies along it
+  };
+  struct Edge {
+    double ax, az;  // where it starts, seen from above
+    double nx, nz;  // its unit normal, towards the inside
+  };
+  struct Span {
+    std::uint32_t first = 0;
+    std::int32_t count = -1;  // -1: none (rivals: too crowded to tell)
+  };
+  struct Entry {
+    Span edges;   // in edges_, for a lone polygon only
+    Span rivals;  // in rivals_
+  };
+  std::vector<std::vector<Entry>> polygons_;  // per tile, per polygon
+  std::vector<Edge> edges_;
+  std::vector<Rival> rivals_;
+  float climb_ = 0, reach_ = 0;
 };
 
 }  // namespace vg

@@ -295,7 +295,10 @@ NavMeshBuild NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s) 
     result.error = "navigation: could not create the query";
     return result;
   }
-  mesh->parts_->lone.Mark(*mesh->parts_->mesh, *mesh->parts_->query, mesh->parts_->filter, s.agentClimb);
+  // Placing a point without a search answers for points up to this far from their polygon,
+  // which a search within the extents still reaches.
+  const float reach = std::min({s.searchExtents.x, s.searchExtents.z, s.searchExtents.y - s.agentClimb}) - 0.1f;
+  mesh->parts_->lone.Mark(*mesh->parts_->mesh, *mesh->parts_->query, mesh->parts_->filter, s.agentClimb, reach);
   result.mesh = std::move(mesh);
   return result;
 }
@@ -332,18 +335,21 @@ bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3], bool& o
   return true;
 }
 
-bool NavMesh::OnLone(Vector3 p, std::uint32_t hint, float (&onMesh)[3]) const {
+bool NavMesh::OnHint(Vector3 p, std::uint32_t hint, float (&onMesh)[3], bool& over) const {
+  const float centre[3] = {p.x, p.y, p.z};
+  if (dtStatusFailed(parts_->query->closestPointOnPoly(hint, centre, onMesh, &over))) return false;
+  // Detour's measure of the point from `hint` (Nearest).
+  const float climb = settings_.agentClimb;
+  const float dx = centre[0] - onMesh[0], dy = centre[1] - onMesh[1], dz = centre[2] - onMesh[2];
+  const float own = over ? std::max(0.0f, std::fabs(dy) - climb) : std::sqrt(dx * dx + dy * dy + dz * dz);
   // Well inside a polygon no other can rival there, and near its surface, the point has
   // that polygon for its nearest: no search could find another as near (LonePolygons.h).
-  const float depth = parts_->lone.Depth(*parts_->mesh, hint, p);
-  if (depth < kLoneDepth) return false;
-  const float centre[3] = {p.x, p.y, p.z};
-  bool over = false;
-  if (dtStatusFailed(parts_->query->closestPointOnPoly(hint, centre, onMesh, &over)) || !over) return false;
-  const float climb = settings_.agentClimb;
-  const float reach = std::max(0.0f, std::fabs(centre[1] - onMesh[1]) - climb);
-  return reach <= LonePolygons::kReach && depth >= reach + kLoneDepth &&
-         climb + reach + LonePolygons::kHeightMargin <= settings_.searchExtents.y;
+  if (over && own <= LonePolygons::kReach && climb + own + LonePolygons::kHeightMargin <= settings_.searchExtents.y) {
+    const float depth = parts_->lone.Depth(*parts_->mesh, hint, p);
+    if (depth >= kLoneDepth && depth >= own + kLoneDepth) return true;
+  }
+  // Else when every polygon that could be as near lies farther by its bounds or outline.
+  return parts_->lone.Unrivalled(*parts_->mesh, hint, p, own);
 }
 
 bool NavMesh::Start(Vector3 from, const NavCorridor& corridor, std::uint32_t& ref, float (&start)[3],
@@ -352,9 +358,8 @@ bool NavMesh::Start(Vector3 from, const NavCorridor& corridor, std::uint32_t& re
   if (corridor.mesh == id_ && !corridor.polygons.empty()) {
     const std::size_t at = std::min(corridor.lastStart, corridor.polygons.size() - 1);
     for (std::size_t k = at; k < std::min(at + 2, corridor.polygons.size()); ++k)
-      if (OnLone(from, corridor.polygons[k], start)) {
+      if (OnHint(from, corridor.polygons[k], start, over)) {
         ref = corridor.polygons[k];
-        over = true;
         return true;
       }
   }
@@ -370,9 +375,8 @@ bool NavMesh::SamplePosition(Vector3 p, Vector3& onMesh) const {
 
 bool NavMesh::SamplePosition(Vector3 p, NavPoint& onMesh, std::uint32_t hint) const {
   float nearest[3];
-  if (hint != 0 && OnLone(p, hint, nearest)) {
+  if (hint != 0 && OnHint(p, hint, nearest, onMesh.over)) {
     onMesh.polygon = hint;
-    onMesh.over = true;
   } else if (!Nearest(p, onMesh.polygon, nearest, onMesh.over)) {
     return false;
   }

@@ -141,7 +141,7 @@ class NavMesh {
   // `over`: the point lies over the polygon found (inside its outline).
   bool Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3], bool& over) const;
   // Nearest's answer when it is the polygon `hint` and that can be told without a search.
-  bool OnLone(Vector3 p, std::uint32_t hint, float (&onMesh)[3]) const;
+  bool OnHint(Vector3 p, std::uint32_t hint, float (&onMesh)[3], bool& over) const;
   bool Start(Vector3 from, const NavCorridor& corridor, std::uint32_t& ref, float (&start)[3], bool& over) const;
   PathStatus Plan(const float (&start)[3], std::uint32_t startRef, bool startOver, Vector3 to, const NavPoint& goal,
                   std::vector<Vector3>& corners, NavCorridor& corridor, std::size_t maxCorners) const;

@@ -3,6 +3,8 @@
 
 #include "platform/navigation/NavMeshAgent.h"
 
+#include <cstring>
+
 namespace vg {
 
 PathStatus NavigationModule::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
@@ -36,7 +38,15 @@ bool NavigationModule::SamplePosition(Vector3 p, Vector3& onMesh) const {
 }
 
 bool NavigationModule::SamplePosition(Vector3 p, NavPoint& onMesh, std::uint32_t hint) const {
-  return mesh_ && mesh_->SamplePosition(p, onMesh, hint);
+  if (!mesh_) return false;
+  // The same bits on the same mesh land on the same point, whichever hint found them first.
+  if (placed_.mesh != mesh_->id() || std::memcmp(&placed_.point, &p, sizeof p) != 0) {
+    placed_.mesh = mesh_->id();
+    placed_.point = p;
+    placed_.found = mesh_->SamplePosition(p, placed_.onMesh, hint);
+  }
+  if (placed_.found) onMesh = placed_.onMesh;
+  return placed_.found;
 }
 
 void NavigationModule::OnComponentAttached(Component& c) {

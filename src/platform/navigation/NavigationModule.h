@@ -29,6 +29,9 @@ class NavigationModule : public EngineModule {
   PathStatus FindPath(Vector3 from, const NavPoint& to, std::vector<Vector3>& corners, NavCorridor& corridor,
                       std::size_t maxCorners = NavMesh::kMaxCorners) const;
   bool SamplePosition(Vector3 p, Vector3& onMesh) const;
+  // `hint`: the polygon the point was found on before (0: none); it only saves work. The
+  // last point asked for is kept: every agent that heads for the same moving target (the
+  // player's car) asks for the same point in a step, and it is placed once.
   bool SamplePosition(Vector3 p, NavPoint& onMesh, std::uint32_t hint = 0) const;
 
   // Counts fixed steps, so an agent plans once per step however often it is read.
@@ -39,8 +42,15 @@ class NavigationModule : public EngineModule {
   void OnSceneUnloaded() override { mesh_.reset(); }
 
  private:
+  struct Placed {
+    std::uint64_t mesh = 0;  // NavMesh::id of the mesh it was placed on; 0: nothing kept
+    Vector3 point;
+    bool found = false;
+    NavPoint onMesh;
+  };
   std::shared_ptr<const NavMesh> mesh_;
   std::int64_t step_ = 0;
+  mutable Placed placed_;
 };
 
 }  // namespace vg

@@ -1,8 +1,12 @@
-// Tyre forces and wheel spin in substeps, and the friction curve.
+// Tyre forces and wheel spin in substeps, one wheel at a time or one car's wheels in lanes,
+// and the friction curve.
 #include "platform/physics/WheelModel.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -32,19 +36,22 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 namespace {
 // atan to float precision (within 2 ulp) without the library's general path: the argument is
 // folded below tan(π/8) and a short odd polynomial does the rest.
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kTanPi8 = 0.414213562f, kTan3Pi8 = 2.414213562f;
+constexpr float kAtan1 = 8.05374449538e-2f, kAtan2 = 1.38776856032e-1f, kAtan3 = 1.99777106478e-1f,
+                kAtan4 = 3.33329491539e-1f;
 float Atan(float x) {
-  constexpr float kPi = std::numbers::pi_v<float>;
   const float a = std::fabs(x);
   float base = 0, t = a;
-  if (a > 2.414213562f) {
+  if (a > kTan3Pi8) {
     base = kPi / 2;
     t = -1.0f / a;
-  } else if (a > 0.414213562f) {
+  } else if (a > kTanPi8) {
     base = kPi / 4;
     t = (a - 1.0f) / (a + 1.0f);
   }
   const float z = t * t;
-  const float p = (((8.05374449538e-2f * z - 1.38776856032e-1f) * z + 1.99777106478e-1f) * z - 3.33329491539e-1f) * z * t + t;
+  const float p = (((kAtan1 * z - kAtan2) * z + kAtan3) * z - kAtan4) * z * t + t;
   return std::copysign(base + p, x);
 }
 
@@ -119,20 +126,37 @@ int WheelModel::Substeps(const Input& in) {
   return std::isnan(need) || need >= kSubsteps ? kSubsteps : std::max(1, static_cast<int>(need));
 }
 
+namespace {
+// What a step's substeps share, worked out once.
+struct Step {
+  int n;
+  float h, m, r, reduced, peakLoad, perMass, perInertia, perStep, brake;
+  Curve forward, sideways;
+  explicit Step(const WheelModel::Input& in)
+      : n(in.substeps > 0 ? std::min(in.substeps, WheelModel::kSubsteps) : WheelModel::Substeps(in)),
+        h(in.dt / static_cast<float>(n)),
+        m(std::max(in.quarterMass, 1e-3f)),
+        r(in.radius),
+        reduced(ReducedMass(m, r, std::max(in.inertia, 1e-4f))),
+        peakLoad(std::max(in.forward.extremumValue * in.forward.stiffness,
+                          in.sideways.extremumValue * in.sideways.stiffness) * in.load),
+        perMass(h / m),
+        perInertia(h / std::max(in.inertia, 1e-4f)),
+        perStep(1.0f / h),
+        brake(std::max(0.0f, in.brakeTorque) * perInertia),
+        forward(in.forward, in.load),
+        sideways(in.sideways, in.load) {}
+};
+}  // namespace
+
 WheelModel::Output WheelModel::Solve(const Input& in) {
   Output out;
-  const int n = in.substeps > 0 ? std::min(in.substeps, kSubsteps) : Substeps(in);
-  const float h = in.dt / static_cast<float>(n);
-  const float inertia = std::max(in.inertia, 1e-4f);
-  const float m = std::max(in.quarterMass, 1e-3f);
-  const float r = in.radius;
-  const float reduced = ReducedMass(m, r, inertia);
-  const float peak = std::max(in.forward.extremumValue * in.forward.stiffness,
-                              in.sideways.extremumValue * in.sideways.stiffness);
-  const float peakLoad = peak * in.load;
-  const float perMass = h / m, perInertia = h / inertia, perStep = 1.0f / h;
-  const float brake = std::max(0.0f, in.brakeTorque) * perInertia;
-  const Curve forward(in.forward, in.load), sideways(in.sideways, in.load);
+  const Step step(in);
+  const int n = step.n;
+  const float h = step.h, m = step.m, r = step.r, reduced = step.reduced, peakLoad = step.peakLoad;
+  const float perMass = step.perMass, perInertia = step.perInertia, perStep = step.perStep, brake = step.brake;
+  const Curve& forward = step.forward;
+  const Curve& sideways = step.sideways;
   float vx = in.vx, vy = in.vy, omega = in.omega;
   float sumX = 0, sumY = 0;
   for (int i = 0; i < n; ++i) {
@@ -173,6 +197,173 @@ WheelModel::Output WheelModel::Solve(const Input& in) {
   out.omega = omega;
   if (in.load <= 0) out.forwardSlip = out.sidewaysSlip = 0;
   return out;
+}
+
+namespace {
+// One float per wheel of a pass. Every operation below is the one the single-wheel solve does,
+// in its order, lane by lane (IEEE arithmetic is exact per lane); its branches become masks.
+// The helpers are always inlined, so that each copy of the loop below runs them in its own
+// instruction set.
+using Lanes = float __attribute__((vector_size(sizeof(float) * WheelModel::kLanes)));
+using Mask = std::int32_t __attribute__((vector_size(sizeof(float) * WheelModel::kLanes)));
+
+[[gnu::always_inline]] inline Lanes Splat(float v) {
+  Lanes l{};
+  for (int k = 0; k < WheelModel::kLanes; ++k) l[k] = v;
+  return l;
+}
+[[gnu::always_inline]] inline Lanes Abs(Lanes v) { return std::bit_cast<Lanes>(std::bit_cast<Mask>(v) & 0x7fffffff); }
+// The magnitude of `m` with the sign of `s`, as std::copysign.
+[[gnu::always_inline]] inline Lanes CopySign(Lanes m, Lanes s) {
+  return std::bit_cast<Lanes>((std::bit_cast<Mask>(m) & 0x7fffffff) | (std::bit_cast<Mask>(s) & ~0x7fffffff));
+}
+// 1, -1 or 0 (NaN included): the two masks never overlap, so their constants simply combine.
+[[gnu::always_inline]] inline Lanes Sign(Lanes v) {
+  const Mask one = std::bit_cast<Mask>(Splat(1)), minusOne = std::bit_cast<Mask>(Splat(-1));
+  return std::bit_cast<Lanes>(((v > 0) & one) | ((v < 0) & minusOne));
+}
+[[gnu::always_inline]] inline Lanes Tiny(Lanes v) { return Abs(v) < 1e-5f ? Splat(0) : v; }
+// std::max and std::clamp, NaN and signed zeros included.
+[[gnu::always_inline]] inline Lanes Max(Lanes a, Lanes b) { return a < b ? b : a; }
+[[gnu::always_inline]] inline Lanes Clamp(Lanes v, Lanes lo, Lanes hi) {
+  const Lanes low = v < lo ? lo : v;
+  return hi < low ? hi : low;
+}
+[[gnu::always_inline]] inline bool Any(Mask m) {
+  const auto words = std::bit_cast<std::array<std::uint64_t, sizeof(Mask) / sizeof(std::uint64_t)>>(m);
+  std::uint64_t any = 0;
+  for (std::uint64_t w : words) any |= w;
+  return any != 0;
+}
+
+[[gnu::always_inline]] inline Lanes Atan(Lanes x) {
+  const Lanes a = Abs(x);
+  const Mask far = a > kTan3Pi8, mid = a > kTanPi8;
+  const Lanes base = far ? Splat(kPi / 2) : (mid ? Splat(kPi / 4) : Splat(0));
+  // One division for both folds: -1 / a beyond tan(3π/8), (a - 1) / (a + 1) below it.
+  const Lanes folded = (far ? Splat(-1.0f) : a - 1.0f) / (far ? a : a + 1.0f);
+  const Lanes t = mid ? folded : a;
+  const Lanes z = t * t;
+  const Lanes p = (((kAtan1 * z - kAtan2) * z + kAtan3) * z - kAtan4) * z * t + t;
+  return CopySign(base + p, x);
+}
+
+// Curve, one per lane.
+struct CurveLanes {
+  Lanes slip, value, asymptoteSlip, asymptoteValue, perSlip, perSpan;
+  bool stepShaped = false;  // a lane's curve jumps to its peak at once (no extremum slip)
+  [[gnu::always_inline]] Lanes Force(Lanes s) const {
+    s = Abs(s);
+    const Lanes t = s * perSlip;
+    const Lanes rise = value * t * (2.0f - t);
+    const Lanes u = (s - slip) * perSpan;
+    const Lanes fall = value + (asymptoteValue - value) * (u * u * (3.0f - 2.0f * u));
+    const Lanes curve = s < slip ? rise : (s < asymptoteSlip ? fall : asymptoteValue);
+    if (!stepShaped) return curve;
+    return slip <= 0 ? (s <= 0 ? Splat(0) : value) : curve;
+  }
+};
+
+// Inlined into one copy per instruction set below.
+[[gnu::always_inline]] inline void SolvePass(std::span<const WheelModel::Input> in, std::span<WheelModel::Output> out) {
+  constexpr int kLanes = WheelModel::kLanes;
+  // Spare lanes repeat the first wheel, so they compute nothing the real ones do not.
+  const auto input = [&](int k) -> const WheelModel::Input& {
+    return in[static_cast<std::size_t>(k) < in.size() ? static_cast<std::size_t>(k) : 0];
+  };
+  Mask steps{};
+  Lanes h{}, m{}, r{}, reduced{}, peakLoad{}, perMass{}, perInertia{}, perStep{}, brake{};
+  Lanes vx{}, vy{}, omega{}, ax{}, ay{}, load{}, motorTorque{}, brakeTorque{}, dampingRate{};
+  CurveLanes forward{}, sideways{};
+  const auto put = [](CurveLanes& lanes, const Curve& c, int k) {
+    lanes.slip[k] = c.slip, lanes.value[k] = c.value, lanes.asymptoteSlip[k] = c.asymptoteSlip;
+    lanes.asymptoteValue[k] = c.asymptoteValue, lanes.perSlip[k] = c.perSlip, lanes.perSpan[k] = c.perSpan;
+  };
+  int most = 0;
+  for (int k = 0; k < kLanes; ++k) {
+    const WheelModel::Input& w = input(k);
+    const Step s(w);
+    most = std::max(most, s.n);
+    steps[k] = s.n;
+    h[k] = s.h, m[k] = s.m, r[k] = s.r, reduced[k] = s.reduced, peakLoad[k] = s.peakLoad;
+    perMass[k] = s.perMass, perInertia[k] = s.perInertia, perStep[k] = s.perStep, brake[k] = s.brake;
+    put(forward, s.forward, k);
+    put(sideways, s.sideways, k);
+    vx[k] = w.vx, vy[k] = w.vy, omega[k] = w.omega, ax[k] = w.ax, ay[k] = w.ay, load[k] = w.load;
+    motorTorque[k] = w.motorTorque, brakeTorque[k] = w.brakeTorque, dampingRate[k] = w.dampingRate;
+  }
+  forward.stepShaped = Any(forward.slip <= 0);
+  sideways.stepShaped = Any(sideways.slip <= 0);
+  const Mask loaded = load > 0;
+  const Lanes peakLoad2 = peakLoad * peakLoad;
+  Lanes sumX = Splat(0), sumY = Splat(0), forwardSlip = Splat(0), sidewaysSlip = Splat(0);
+  for (int i = 0; i < most; ++i) {
+    const Mask active = steps > i;
+    const Mask grounded = active & loaded;
+    const Lanes gx = vx + ax * h, gy = vy + ay * h;
+    const Lanes wr = omega * r;
+    const Lanes sx = Tiny((wr - gx) / (Max(Abs(gx), Abs(wr)) + 0.1f));
+    const Lanes sy = Tiny(Atan(gy / (Abs(gx) + 1.0f)));
+    Lanes fx = Sign(sx) * forward.Force(sx);
+    Lanes fy = -Sign(sy) * sideways.Force(sy);
+    const Lanes f2 = fx * fx + fy * fy;
+    const Mask over = f2 > peakLoad2;
+    if (Any(over & grounded)) {
+      Lanes root{};
+      for (int k = 0; k < kLanes; ++k) root[k] = std::sqrt(f2[k]);
+      const Lanes scale = peakLoad / root;
+      fx = over ? fx * scale : fx;
+      fy = over ? fy * scale : fy;
+    }
+    const Mask held = (omega == 0) & (brakeTorque >= Abs(fx) * r);
+    const Lanes mx = held ? m : reduced;
+    const Lanes maxX = mx * Abs(omega * r - gx) * perStep;
+    const Lanes maxY = m * Abs(gy) * perStep;
+    fx = Clamp(fx, -maxX, maxX);
+    fy = Clamp(fy, -maxY, maxY);
+    // A wheel in the air only spins, and a lane through its substeps takes no more. The
+    // contact speeds of such lanes are never read again, and adding their zero force leaves
+    // a sum as it is (it starts at +0, so it is never -0).
+    fx = grounded ? fx : Splat(0);
+    fy = grounded ? fy : Splat(0);
+    vx = gx + fx * perMass;
+    vy = gy + fy * perMass;
+    forwardSlip = grounded ? sx : forwardSlip;
+    sidewaysSlip = grounded ? sy : sidewaysSlip;
+    Lanes spin = omega + (motorTorque - fx * r - dampingRate * omega) * perInertia;
+    spin = Abs(spin) <= brake ? Splat(0) : spin - Sign(spin) * brake;
+    omega = active ? spin : omega;
+    sumX += fx;
+    sumY += fy;
+  }
+  for (std::size_t k = 0; k < in.size(); ++k) {
+    const float n = static_cast<float>(steps[k]);
+    out[k] = {sumX[k] / n, sumY[k] / n, omega[k], forwardSlip[k], sidewaysSlip[k]};
+  }
+}
+
+
+// On x86 the loop is also built for AVX, whose three-operand forms spare most of the register
+// copies that the baseline's two-operand ones need. AVX has no fused multiply-add (never
+// enable one here): each lane still rounds every operation as the single-wheel solve does.
+void SolvePassBaseline(std::span<const WheelModel::Input> in, std::span<WheelModel::Output> out) { SolvePass(in, out); }
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx")]] void SolvePassAvx(std::span<const WheelModel::Input> in, std::span<WheelModel::Output> out) {
+  SolvePass(in, out);
+}
+bool HasAvx() { return __builtin_cpu_supports("avx"); }
+#else
+void SolvePassAvx(std::span<const WheelModel::Input> in, std::span<WheelModel::Output> out) { SolvePass(in, out); }
+bool HasAvx() { return false; }
+#endif
+}  // namespace
+
+void WheelModel::Solve(std::span<const Input> in, std::span<Output> out, InstructionSet set) {
+  const bool avx = set == InstructionSet::Best && HasAvx();
+  for (std::size_t first = 0; first < in.size(); first += kLanes) {
+    const std::size_t count = std::min<std::size_t>(kLanes, in.size() - first);
+    (avx ? SolvePassAvx : SolvePassBaseline)(in.subspan(first, count), out.subspan(first, count));
+  }
 }
 
 }  // namespace vg

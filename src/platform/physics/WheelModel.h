@@ -5,6 +5,8 @@
 // speed and load, up to kSubsteps (a slow or landing wheel takes them all, a fast one 2 or 3).
 #pragma once
 
+#include <span>
+
 #include "platform/physics/WheelFrictionCurve.h"
 
 namespace vg {
@@ -38,6 +40,13 @@ struct WheelModel {
   // slip the tyre works on (the tyre's steepest rise against the mass it pushes).
   static int Substeps(const Input& in);
   static Output Solve(const Input& in);
+  // Several wheels at once (one car's), kLanes to a pass, each lane taking its own substeps:
+  // every output is bit for bit what Solve gives that wheel alone. out.size() >= in.size().
+  // The lanes run on the best instruction set the processor offers; every set gives the same
+  // bits, and Baseline is there for the tests to hold them to it.
+  static constexpr int kLanes = 4;
+  enum class InstructionSet { Best, Baseline };
+  static void Solve(std::span<const Input> in, std::span<Output> out, InstructionSet set = InstructionSet::Best);
 };
 
 }  // namespace vg

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/WheelModel.h"
 
 namespace vg {
 
@@ -23,17 +24,35 @@ class WheelStep : public PhysicsStepHook {
   };
   // Where a wheel's suspension ray runs this step: from its hard point down its travel and radius.
   struct Suspension {
-    WheelCollider* wheel = nullptr;  // null once the wheel has left the world
+    WheelCollider* wheel = nullptr;
     Quaternion rotation;
     Vector3 up;
     btVector3 from{0, 0, 0}, to{0, 0, 0};
   };
+  // What a wheel found on the ground, kept from its tyre's input to its result.
+  struct Contact {
+    bool hit = false;
+    PhysicsWorld::Ground ground;
+    Vector3 point, normal, forward, side;
+    btVector3 rel{0, 0, 0};  // the contact from the body's centre
+    float compression = 0, load = 0;
+  };
   static Suspension SuspensionOf(const WheelCollider& w);
   void Forces(const PhysicsWorld::WheeledBody& b, float dt);
+  // A wheel's ground, load and tyre input; then, once every tyre of the body is solved, what
+  // its result does to the wheel and the body.
+  void Prepare(const PhysicsWorld::WheeledBody& b, WheelCollider& w, const Suspension& suspension, float dt,
+               Contact& contact, WheelModel::Input& in);
+  void Apply(const PhysicsWorld::WheeledBody& b, WheelCollider& w, const Contact& contact, const WheelModel::Input& in,
+             WheelModel::Output out, float dt);
 
   PhysicsWorld& world_;
   std::vector<Push> pushes_;              // one body's wheel impulses in a step
   std::vector<Suspension> suspensions_;  // one body's wheel rays in a step
+  // One body's live wheels in a step, solved together.
+  std::vector<Contact> contacts_;
+  std::vector<WheelModel::Input> inputs_;
+  std::vector<WheelModel::Output> outputs_;
 };
 
 }  // namespace vg

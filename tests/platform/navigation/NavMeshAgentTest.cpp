@@ -145,5 +145,47 @@ TEST(NavMeshAgentTest, AWindingPathSteersAsItsWholeListOfCornersSays) {
   }
 }
 
+TEST(NavMeshAgentTest, AgentsChasingOneMovingTargetPlanAsFreshQueriesWould) {
+  // Agents spread along the L chase one target that runs across its polygons and once off the
+  // mesh; the target's placement, made once for all of them, gives each the path a fresh
+  // query from where it stands gives. Then the same point on another mesh is placed afresh.
+  AgentWorld w;
+  std::vector<NavMeshAgent*> agents{&w.agent};
+  for (int i = 1; i < 4; ++i) {
+    GameObject& carrier = w.engine.CreateObject("Carrier" + std::to_string(i));
+    carrier.SetPosition({static_cast<float>(i) - 2, 6, 10.0f * static_cast<float>(i)});
+    agents.push_back(&carrier.AddComponent<NavMeshAgent>());
+  }
+  Vector3 placed;  // where the target last lay on the mesh
+  bool any = false;
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const float t = static_cast<float>(step);
+    Vector3 target = step < 30 ? Vector3{2.5f - t * 0.17f, 6, 20 + t * 1.3f} : Vector3{(t - 30) * 1.9f, 6, 58.5f};
+    if (step == 40) target = {20, 6, 90};  // off the mesh: every agent keeps its destination
+    for (NavMeshAgent* agent : agents) {
+      ASSERT_EQ(agent->SetDestination(target), step != 40);
+      agent->gameObject().SetPosition(agent->gameObject().position() + Vector3{0, 0, 0.4f});
+    }
+    if (step != 40) placed = target, any = true;
+    w.Step();
+    for (NavMeshAgent* agent : agents) {
+      std::vector<Vector3> fresh;
+      ASSERT_EQ(agent->pathStatus(), w.nav.mesh()->FindPath(agent->gameObject().position(), placed, fresh));
+      ASSERT_EQ(agent->corners(), fresh);
+    }
+  }
+  ASSERT_TRUE(any);
+  const auto other = LMesh(true);
+  NavPoint before, kept, fresh;
+  ASSERT_TRUE(w.nav.SamplePosition(placed, before));
+  w.nav.SetMesh(other);
+  ASSERT_TRUE(w.nav.SamplePosition(placed, kept, before.polygon));
+  ASSERT_TRUE(other->SamplePosition(placed, fresh));
+  EXPECT_EQ(kept.polygon, fresh.polygon);
+  EXPECT_EQ(kept.position, fresh.position);
+  EXPECT_NE(kept.polygon, before.polygon);
+}
+
 }  // namespace
 }  // namespace vg

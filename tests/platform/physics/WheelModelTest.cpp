@@ -1,11 +1,15 @@
 // The tyre model on its own: its slip angle against the library's atan, how many substeps a
-// step takes where they are needed and where not, and that it drives as ten fixed ones do.
+// step takes where they are needed and where not, that it drives as ten fixed ones do, and
+// that a car's wheels solved together in lanes give each wheel's own answer bit for bit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/physics/WheelModel.h"
 
@@ -123,6 +127,87 @@ TEST(WheelModel, DrivesAsTenSubstepsDo) {
           }
         }
   EXPECT_LT(worst, 1.0f) << where;
+}
+
+// Bit for bit, a NaN as any NaN.
+bool Same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) || (std::isnan(a) && std::isnan(b));
+}
+std::string Differs(const WheelModel::Output& a, const WheelModel::Output& b) {
+  std::string what;
+  const auto check = [&](const char* name, float x, float y) {
+    if (!Same(x, y)) what += std::string(" ") + name + " " + std::to_string(x) + " vs " + std::to_string(y);
+  };
+  check("fx", a.fx, b.fx);
+  check("fy", a.fy, b.fy);
+  check("omega", a.omega, b.omega);
+  check("forwardSlip", a.forwardSlip, b.forwardSlip);
+  check("sidewaysSlip", a.sidewaysSlip, b.sidewaysSlip);
+  return what;
+}
+
+TEST(WheelModel, WheelsInLanesSolveAsEachAlone) {
+  WheelModel::Input base;
+  base.radius = 0.35f;
+  base.inertia = 0.5f * 20 * 0.35f * 0.35f;
+  base.quarterMass = 300;
+  base.load = 2950;
+  struct Case {
+    const char* name;
+    float vx, vy, omegaRim, load, motor, brake;
+  };
+  // Every branch of the model: the air, holding, each part of the curves, the grip circle,
+  // the no-overshoot clamps, the brake stopping the spin, signed zeros and bad numbers.
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"in the air, driven", 30, 0, 30, 0, 500, 0},
+      {"in the air, braked to a stop", 3, 0, 0.5f, 0, 0, 3000},
+      {"parked", 0, 0, 0, 2950, 0, 0},
+      {"parked, negative zeros", -0.0f, -0.0f, -0.0f, 2950, -0.0f, 0},
+      {"held by the brake", 0.1f, 0.05f, 0, 2950, 0, 2000},
+      {"creeping", 2, 0, 2, 2950, 0, 0},
+      {"cruising", 40, 0.5f, 40, 2950, 100, 0},
+      {"full throttle from rest", 0, 0, 0, 2950, 1500, 0},
+      {"spinning at speed", 30, 0, 60, 2950, 0, 0},
+      {"locked and sliding", 25, 0, 0, 2950, 0, 5000},
+      {"braking hard at speed", 30, 0, 25, 2950, 0, 3000},
+      {"cornering near the grip limit", 30, 8, 30, 2950, 0, 0},
+      {"sliding sideways fast", 3, 20, 3, 2950, 0, 0},
+      {"reversing", -8, -1, -8, 2950, -400, 0},
+      {"landing hard", 30, 0, 30, 40000, 0, 0},
+      {"a negative brake", 10, 0, 10, 2950, 0, -50},
+      {"no load", 10, 1, 10, -0.0f, 0, 0},
+      {"a NaN speed", nan, 0, 10, 2950, 0, 0},
+      {"an infinite load", 10, 0, 10, inf, 0, 0},
+      {"a NaN load", 10, 0, 10, nan, 200, 0},
+  };
+  std::vector<WheelModel::Input> inputs;
+  std::vector<std::string> names;
+  for (const Case& c : cases) {
+    WheelModel::Input in = base;
+    in.vx = c.vx, in.vy = c.vy, in.omega = c.omegaRim / in.radius, in.load = c.load;
+    in.motorTorque = c.motor, in.brakeTorque = c.brake;
+    in.ax = 0.6f, in.ay = -0.3f;  // on a slope
+    inputs.push_back(in);
+    names.push_back(c.name);
+    in.forward.extremumSlip = 0;  // a step-shaped curve
+    in.sideways.stiffness = 1.6f;
+    inputs.push_back(in);
+    names.push_back(std::string(c.name) + ", a step-shaped forward curve");
+  }
+  // Every window of one to five neighbours in one call (five takes two passes), so that lanes
+  // with few and many substeps, on the ground and in the air, run side by side.
+  for (auto set : {WheelModel::InstructionSet::Best, WheelModel::InstructionSet::Baseline})
+    for (std::size_t count = 1; count <= 5; ++count)
+      for (std::size_t first = 0; first + count <= inputs.size(); ++first) {
+        std::vector<WheelModel::Output> together(count);
+        WheelModel::Solve(std::span(inputs).subspan(first, count), together, set);
+        for (std::size_t k = 0; k < count; ++k) {
+          const std::string what = Differs(together[k], WheelModel::Solve(inputs[first + k]));
+          EXPECT_TRUE(what.empty()) << names[first + k] << " in lane " << k << " of " << count
+                                    << (set == WheelModel::InstructionSet::Best ? "" : ", baseline") << ":" << what;
+        }
+      }
 }
 
 }  // namespace
