@@ -182,14 +182,16 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     };
     for (int s : b.children) check(s);
     for (int s : b.followers) check(s);
-    for (int s : b.wheels)
-      if (colliders_[s].c && colliders_[s].c->gameObject().parent() != colliders_[s].parentSeen) MarkDirty(*colliders_[s].c);
+    for (int s : b.wheels) {
+      ColliderRec& r = colliders_[s];
+      if (r.c && r.c->gameObject().parent() != r.parentSeen) MarkDirty(*r.c);
+    }
   }
   if (structureDirty_) Restructure();
   UpdateRiders(dt);
   if (dt != lastDt_) {
     lastDt_ = dt;
-    for (int slot : liveBodies_) bodies_[slot].drag = -1;  // damping depends on the step
+    for (int slot : liveBodies_) bodies_[slot].drag = bodies_[slot].angularDrag = -1;  // damping depends on the step
   }
   for (int slot : liveBodies_) {
     BodyRec& b = bodies_[slot];
@@ -282,21 +284,34 @@ WheelCollider* PhysicsWorld::LiveWheel(int slot) const {
   return r.c && r.live && r.shape == Shape::Wheel ? static_cast<WheelCollider*>(r.c) : nullptr;
 }
 
-bool PhysicsWorld::CastGround(const btVector3& from, const btVector3& to, int layer, int excludeBody,
-                              Ground& ground) const {
-  ground = Ground{};
-  int slot = -1;
-  Closest(from, to, layerRows_[static_cast<std::size_t>(std::clamp(layer, 0, 31))], false, excludeBody, true, slot,
-          ground.fraction, ground.normal);
-  if (slot < 0) return false;
-  const ColliderRec& r = colliders_[static_cast<std::size_t>(slot)];
-  const btCollisionObject* object = ObjectOf(r);
-  const auto* info = object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
-  ground.collider = r.c;
-  ground.body = const_cast<btRigidBody*>(btRigidBody::upcast(object));
-  ground.moving = ground.body && info && info->mover;
-  ground.dynamic = ground.body && info && info->dynamic;
-  return true;
+void PhysicsWorld::CastGrounds(std::span<GroundRay> rays, int excludeBody) const {
+  for (std::size_t first = 0; first < rays.size(); first += RayFan::kLanes) {
+    const std::size_t last = std::min(rays.size(), first + RayFan::kLanes);
+    std::uint32_t masks[RayFan::kLanes] = {};
+    fan_.Clear();
+    for (std::size_t i = first; i < last; ++i) {
+      masks[fan_.Add(rays[i].from, rays[i].to)] =
+          layerRows_[static_cast<std::size_t>(std::clamp(rays[i].layer, 0, 31))];
+    }
+    FanHit best[RayFan::kLanes];
+    ClosestNear(fan_, masks, false, excludeBody, best);
+    for (std::size_t i = first; i < last; ++i) {
+      GroundRay& ray = rays[i];
+      const FanHit& b = best[i - first];
+      ray.ground = Ground{};
+      ray.hit = b.slot >= 0;
+      if (!ray.hit) continue;
+      const ColliderRec& r = colliders_[static_cast<std::size_t>(b.slot)];
+      const btCollisionObject* object = ObjectOf(r);
+      const auto* info = object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
+      ray.ground.fraction = b.fraction;
+      ray.ground.normal = b.normal;
+      ray.ground.collider = r.c;
+      ray.ground.body = const_cast<btRigidBody*>(btRigidBody::upcast(object));
+      ray.ground.moving = ray.ground.body && info && info->mover;
+      ray.ground.dynamic = ray.ground.body && info && info->dynamic;
+    }
+  }
 }
 
 // ---- settings and observation -----------------------------------------------------------------

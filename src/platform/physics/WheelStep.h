@@ -49,6 +49,7 @@ class WheelStep : public PhysicsStepHook {
   PhysicsWorld& world_;
   std::vector<Push> pushes_;              // one body's wheel impulses in a step
   std::vector<Suspension> suspensions_;  // one body's wheel rays in a step
+  std::vector<PhysicsWorld::GroundRay> groundRays_;  // and what they meet
   // One body's live wheels in a step, solved together.
   std::vector<Contact> contacts_;
   std::vector<WheelModel::Input> inputs_;
