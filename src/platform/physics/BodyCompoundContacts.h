@@ -2,7 +2,10 @@
 // another shape. It does what Bullet's compound algorithm does for such a compound, child
 // by child in the same order with the same pairs made and dropped, but poses each part and
 // takes each box once a step where Bullet does it twice, and keeps its pairs without an
-// allocation for a handful of parts. Internal to platform/physics.
+// allocation for a handful of parts. Against a trigger box, with parts that are boxes, each
+// part's pair would be an overlap test that clears its point before every test: it keeps just
+// the parts' manifolds, made and let go when the pairs' would be, and runs the test itself.
+// Internal to platform/physics.
 #pragma once
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
@@ -34,13 +37,20 @@ class BodyCompoundContacts : public btActivatingCollisionAlgorithm {
 
   void PairAll(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b);
   void RemoveAll();
+  void Overlaps(const btCollisionObjectWrapper* compoundWrap, const btCollisionObjectWrapper* other,
+                const btDispatcherInfo& info, btManifoldResult& result);
 
   CompoundScratch& scratch_;
   btPersistentManifold* shared_;
   bool swapped_;
   int revision_;
+  // Against a trigger box: `overlaps_` holds one manifold per part (null while apart) and
+  // `children_` stays empty.
+  bool triggers_ = false;
   btAlignedObjectArray<btCollisionAlgorithm*> children_;  // one per part, null while apart
+  btAlignedObjectArray<btPersistentManifold*> overlaps_;
   btCollisionAlgorithm* inline_[kInline];
+  btPersistentManifold* inlineOverlaps_[kInline];
 };
 
 }  // namespace vg

@@ -31,21 +31,7 @@ void RefreshChildContacts(btCollisionAlgorithm& child, btManifoldArray& manifold
 void ProcessChildPair(btCollisionAlgorithm& pair, const btCollisionObjectWrapper* compoundWrap,
                       const btCollisionObjectWrapper& childWrap, const btCollisionObjectWrapper* other, int index,
                       const btDispatcherInfo& info, btManifoldResult& result) {
-  const btCollisionObjectWrapper* saved = nullptr;
-  if (result.getBody0Internal() == compoundWrap->getCollisionObject()) {
-    saved = result.getBody0Wrap();
-    result.setBody0Wrap(&childWrap);
-    result.setShapeIdentifiersA(-1, index);
-  } else {
-    saved = result.getBody1Wrap();
-    result.setBody1Wrap(&childWrap);
-    result.setShapeIdentifiersB(-1, index);
-  }
-  pair.processCollision(&childWrap, other, info, &result);
-  if (result.getBody0Internal() == compoundWrap->getCollisionObject())
-    result.setBody0Wrap(saved);
-  else
-    result.setBody1Wrap(saved);
+  AsChild(compoundWrap, childWrap, index, result, [&] { pair.processCollision(&childWrap, other, info, &result); });
 }
 
 void FreeChildPair(btDispatcher& dispatcher, btCollisionAlgorithm* pair) {

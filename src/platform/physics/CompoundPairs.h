@@ -15,8 +15,27 @@ namespace vg {
 // Steps both of the world's compound algorithms take, as Bullet's compound algorithm does.
 // A child pair's kept contacts follow their bodies (before the step's new contacts).
 void RefreshChildContacts(btCollisionAlgorithm& child, btManifoldArray& scratch, btManifoldResult& result);
-// Runs a child pair with the child standing in for the compound on its side of `result`,
-// so that the contacts name the child through its index.
+// Runs `run()` with the child standing in for the compound on its side of `result`, so that
+// the contacts it adds name the child through its index.
+template <class Run>
+void AsChild(const btCollisionObjectWrapper* compoundWrap, const btCollisionObjectWrapper& childWrap, int index,
+             btManifoldResult& result, Run&& run) {
+  const bool first = result.getBody0Internal() == compoundWrap->getCollisionObject();
+  const btCollisionObjectWrapper* saved = first ? result.getBody0Wrap() : result.getBody1Wrap();
+  if (first) {
+    result.setBody0Wrap(&childWrap);
+    result.setShapeIdentifiersA(-1, index);
+  } else {
+    result.setBody1Wrap(&childWrap);
+    result.setShapeIdentifiersB(-1, index);
+  }
+  run();
+  if (first)
+    result.setBody0Wrap(saved);
+  else
+    result.setBody1Wrap(saved);
+}
+// Runs a child pair with the child standing in for the compound (see AsChild).
 void ProcessChildPair(btCollisionAlgorithm& pair, const btCollisionObjectWrapper* compoundWrap,
                       const btCollisionObjectWrapper& childWrap, const btCollisionObjectWrapper* other, int index,
                       const btDispatcherInfo& info, btManifoldResult& result);

@@ -9,6 +9,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/LeanBroadphase.h"
+#include "platform/physics/LeanDynamicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelStep.h"
@@ -101,8 +102,8 @@ void PhysicsWorld::BuildWorld() {
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSpherePairs_.get());
   broadphase_ = std::make_unique<LeanBroadphase>(leanPairs);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     config_.get());
+  world_ = std::make_unique<LeanDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(),
+                                               leanPairs);
   world_->setGravity(gravity_);
   // Only moving objects get new boxes each step; code that moves a static collider updates
   // its box at once (a track of hundreds of pieces costs nothing while it stands still).
@@ -281,21 +282,34 @@ WheelCollider* PhysicsWorld::LiveWheel(int slot) const {
   return r.c && r.live && r.shape == Shape::Wheel ? static_cast<WheelCollider*>(r.c) : nullptr;
 }
 
-bool PhysicsWorld::CastGround(const btVector3& from, const btVector3& to, int layer, int excludeBody,
-                              Ground& ground) const {
-  ground = Ground{};
-  int slot = -1;
-  Closest(from, to, layerRows_[static_cast<std::size_t>(std::clamp(layer, 0, 31))], false, excludeBody, true, slot,
-          ground.fraction, ground.normal);
-  if (slot < 0) return false;
-  const ColliderRec& r = colliders_[static_cast<std::size_t>(slot)];
-  const btCollisionObject* object = ObjectOf(r);
-  const auto* info = object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
-  ground.collider = r.c;
-  ground.body = const_cast<btRigidBody*>(btRigidBody::upcast(object));
-  ground.moving = ground.body && info && info->mover;
-  ground.dynamic = ground.body && info && info->dynamic;
-  return true;
+void PhysicsWorld::CastGrounds(std::span<GroundRay> rays, int excludeBody) const {
+  for (std::size_t first = 0; first < rays.size(); first += RayFan::kLanes) {
+    const std::size_t last = std::min(rays.size(), first + RayFan::kLanes);
+    std::uint32_t masks[RayFan::kLanes] = {};
+    fan_.Clear();
+    for (std::size_t i = first; i < last; ++i) {
+      masks[fan_.Add(rays[i].from, rays[i].to)] =
+          layerRows_[static_cast<std::size_t>(std::clamp(rays[i].layer, 0, 31))];
+    }
+    FanHit best[RayFan::kLanes];
+    ClosestNear(fan_, masks, false, excludeBody, best);
+    for (std::size_t i = first; i < last; ++i) {
+      GroundRay& ray = rays[i];
+      const FanHit& b = best[i - first];
+      ray.ground = Ground{};
+      ray.hit = b.slot >= 0;
+      if (!ray.hit) continue;
+      const ColliderRec& r = colliders_[static_cast<std::size_t>(b.slot)];
+      const btCollisionObject* object = ObjectOf(r);
+      const auto* info = object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
+      ray.ground.fraction = b.fraction;
+      ray.ground.normal = b.normal;
+      ray.ground.collider = r.c;
+      ray.ground.body = const_cast<btRigidBody*>(btRigidBody::upcast(object));
+      ray.ground.moving = ray.ground.body && info && info->mover;
+      ray.ground.dynamic = ray.ground.body && info && info->dynamic;
+    }
+  }
 }
 
 // ---- settings and observation -----------------------------------------------------------------

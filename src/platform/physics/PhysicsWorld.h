@@ -29,6 +29,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsMesh.h"
 #include "platform/physics/PhysicsStepHook.h"
+#include "platform/physics/RayFan.h"
 #include "platform/physics/TriggerBoxOverlap.h"
 #include "platform/physics/TriggerSphereBox.h"
 #include "platform/physics/WheelHold.h"
@@ -145,12 +146,20 @@ class PhysicsWorld {
     bool moving = false;          // kinematic or dynamic: the contact velocity is relative to it
     bool dynamic = false;         // simulated: it takes the reaction
   };
+  // One wheel's suspension ray, with the layer whose collision row it takes, and what it met.
+  struct GroundRay {
+    btVector3 from{0, 0, 0}, to{0, 0, 0};
+    int layer = 0;
+    bool hit = false;
+    Ground ground;
+  };
   // Gathers once what lies in a box around several short rays (one body's wheels), for
-  // CastGround to test those objects alone; triggers only for rays that hit them. An owner
+  // CastGrounds to test those objects alone; triggers only for rays that hit them. An owner
   // that gathers every step keeps the static pieces around it from one gather to the next.
   void GatherNear(btVector3 min, btVector3 max, bool hitTriggers = false, const void* owner = nullptr) const;
-  // Among what the last GatherNear found; the ray must lie inside its box.
-  bool CastGround(const btVector3& from, const btVector3& to, int layer, int excludeBody, Ground& ground) const;
+  // Each ray's ground among what the last GatherNear found, all rays against each object at
+  // once; the rays must lie inside its box.
+  void CastGrounds(std::span<GroundRay> rays, int excludeBody) const;
   const btVector3& gravityVector() const { return gravity_; }
   void Warn(const Component& c, const std::string& what) const;
 
@@ -294,7 +303,6 @@ class PhysicsWorld {
   class Filter;
   // Rays are tested exactly against boxes and spheres (Bullet's convex ray cast misses or
   // misplaces hits on large boxes, which the wheels would feel); Bullet does meshes and capsules.
-  struct RaySlab;
   struct BroadphaseRay;
   // A broadphase leaf near a group of rays, with its box as the broadphase holds it (for a
   // piece of a batch of static pieces, its box in the batch's own tree), and the shapes a ray
@@ -365,20 +373,27 @@ class PhysicsWorld {
     float length = 0;
     bool valid = false;
   };
+  // A ray of a fan's closest hit so far: the nearest, then the lowest collider slot.
+  struct FanHit {
+    int slot = -1;
+    float fraction = 2;
+    btVector3 normal{0, 0, 0};
+  };
+  // Every ray of the fan among what GatherNear found, each with its own layer mask: a box is
+  // tested once for all of them, and its shapes only for the rays that meet it.
+  void ClosestNear(const RayFan& fan, const std::uint32_t (&masks)[RayFan::kLanes], bool triggers, int excludeBody,
+                   FanHit (&best)[RayFan::kLanes]) const;
   template <class Visit>
   void RayObject(const btCollisionObject* o, const btVector3& from, const btVector3& to, std::uint32_t mask,
                  bool triggers, int excludeBody, Visit& visit) const;
-  // Along the ray through the broadphase; CastRayNear among what GatherNear found.
+  // Along the ray through the broadphase.
   template <class Visit>
   void CastRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
                Visit&& visit) const;
-  template <class Visit>
-  void CastRayNear(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
-                   Visit&& visit) const;
   bool RayShape(int slot, const btTransform& t, const btVector3& from, const btVector3& to, float& fraction,
                 btVector3& normal) const;
-  bool Closest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int excludeBody,
-               bool near, int& slot, float& fraction, btVector3& normal) const;
+  bool Closest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int& slot,
+               float& fraction, btVector3& normal) const;
   struct SweepCallback;
   struct SolidSweep;
 
@@ -483,6 +498,7 @@ class PhysicsWorld {
   mutable std::vector<PosedParts> posedParts_;                     // by body slot
   std::uint64_t staticRevision_ = 1;  // new whenever a static collider may have changed
   std::vector<RayEnds> rayEnds_;                              // RaycastEach's rays
+  mutable RayFan fan_;                                        // the rays tested together
   mutable btAlignedObjectArray<const btDbvtNode*> batchRayStack_;  // a ray's walk down a batch's tree
   mutable std::vector<const btDbvtNode*> nodeStack_;               // a box's walk down a tree
   std::vector<PhysicsStepHook*> hooks_;

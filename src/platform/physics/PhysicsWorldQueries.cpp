@@ -3,6 +3,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 
@@ -16,26 +18,6 @@
 namespace vg {
 
 // ---- query callbacks -------------------------------------------------------------------
-
-// A ray as the broadphase tests it against a leaf's box: inverse direction, signs, length.
-struct PhysicsWorld::RaySlab {
-  RaySlab(const btVector3& from, const btVector3& to) {
-    btVector3 dir = to - from;
-    const float len = dir.length();
-    dir = len > 0 ? dir / len : btVector3(0, -1, 0);
-    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-    for (int i = 0; i < 3; ++i) signs[i] = inverse[i] < 0;
-    length = len;
-  }
-  // The broadphase's own leaf test, so that a gathered set yields what a walk along the ray would.
-  bool Meets(const btVector3& from, const btVector3 (&box)[2]) const {
-    btScalar tmin = 1;
-    return btRayAabb2(from, inverse, signs, box, tmin, 0, length);
-  }
-  btVector3 inverse;
-  unsigned int signs[3];
-  float length;
-};
 
 // Walks the broadphase along a ray and hands every candidate object to the caller.
 struct PhysicsWorld::BroadphaseRay : btBroadphaseRayCallback {
@@ -209,19 +191,26 @@ void PhysicsWorld::CastRay(const btVector3& from, const btVector3& to, std::uint
   for (const btCollisionObject* o : candidates_) RayObject(o, from, to, mask, triggers, excludeBody, visit);
 }
 
-template <class Visit>
-void PhysicsWorld::CastRayNear(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
-                               int excludeBody, Visit&& visit) const {
-  const RaySlab slab(from, to);
+void PhysicsWorld::ClosestNear(const RayFan& fan, const std::uint32_t (&masks)[RayFan::kLanes], bool triggers,
+                               int excludeBody, FanHit (&best)[RayFan::kLanes]) const {
   float f;
   btVector3 n;
   for (Nearby& near : nearby_) {
     if (excludeBody >= 0 && near.body == excludeBody) continue;
-    if (!slab.Meets(from, near.box)) continue;
+    const std::uint32_t lanes = fan.Meets(near.box);
+    if (!lanes) continue;
     if (near.unposed) TakeParts(near);
     const NearShape* shape = nearShapes_.data() + near.first;
-    for (const NearShape* end = shape + near.count; shape != end; ++shape)
-      if (shape->Allowed(mask, triggers) && RayNear(*shape, from, to, f, n)) visit(shape->slot, f, n);
+    for (const NearShape* end = shape + near.count; shape != end; ++shape) {
+      if (shape->trigger && !triggers) continue;
+      for (std::uint32_t m = lanes; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (!(masks[i] & shape->layerBit) || !RayNear(*shape, fan.from(i), fan.to(i), f, n)) continue;
+        // The same hit whatever order the candidates come in: the nearest, then the lowest slot.
+        FanHit& b = best[i];
+        if (f < b.fraction || (f == b.fraction && shape->slot < b.slot)) b = {shape->slot, f, n};
+      }
+    }
   }
 }
 
@@ -493,18 +482,14 @@ bool PhysicsWorld::RayShape(int slot, const btTransform& t, const btVector3& fro
   return true;
 }
 
-bool PhysicsWorld::Closest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
-                           int excludeBody, bool near, int& slot, float& fraction, btVector3& normal) const {
+bool PhysicsWorld::Closest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers, int& slot,
+                           float& fraction, btVector3& normal) const {
   slot = -1;
   fraction = 2;
   // The same hit whatever order the candidates come in: the nearest, then the lowest slot.
-  auto keep = [&](int s, float f, const btVector3& n) {
+  CastRay(from, to, mask, triggers, -1, [&](int s, float f, const btVector3& n) {
     if (f < fraction || (f == fraction && s < slot)) slot = s, fraction = f, normal = n;
-  };
-  if (near)
-    CastRayNear(from, to, mask, triggers, excludeBody, keep);
-  else
-    CastRay(from, to, mask, triggers, excludeBody, keep);
+  });
   return slot >= 0;
 }
 
@@ -518,7 +503,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   int slot;
   float f;
   btVector3 n;
-  if (!Closest(from, to, mask, HitsTriggers(triggers), -1, false, slot, f, n)) return false;
+  if (!Closest(from, to, mask, HitsTriggers(triggers), slot, f, n)) return false;
   if (hit) FillHit(slot, from.lerp(to, f), n, f * length, *hit);
   return true;
 }
@@ -561,17 +546,29 @@ int PhysicsWorld::RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> h
   }
   nearby_.resize(kept);
   nearShapes_.resize(keptShapes);
+  // The rays by fans: each gathered box once for all the rays of a fan.
+  std::uint32_t masks[RayFan::kLanes];
+  std::fill(std::begin(masks), std::end(masks), mask);
   int hitCount = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    hits[i] = RaycastHit{};
-    const RayEnds& ends = rayEnds_[i];
-    if (!ends.valid) continue;
-    int slot;
-    float f;
-    btVector3 n;
-    if (!Closest(ends.from, ends.to, mask, hitTriggers, -1, true, slot, f, n)) continue;
-    FillHit(slot, ends.from.lerp(ends.to, f), n, f * ends.length, hits[i]);
-    ++hitCount;
+  for (std::size_t first = 0; first < count; first += RayFan::kLanes) {
+    const std::size_t last = std::min(count, first + RayFan::kLanes);
+    std::size_t rayOf[RayFan::kLanes];
+    fan_.Clear();
+    for (std::size_t i = first; i < last; ++i) {
+      hits[i] = RaycastHit{};
+      const RayEnds& ends = rayEnds_[i];
+      if (!ends.valid) continue;
+      rayOf[fan_.Add(ends.from, ends.to)] = i;
+    }
+    FanHit best[RayFan::kLanes];
+    ClosestNear(fan_, masks, hitTriggers, -1, best);
+    for (int lane = 0; lane < fan_.size(); ++lane) {
+      if (best[lane].slot < 0) continue;
+      const RayEnds& ends = rayEnds_[rayOf[lane]];
+      FillHit(best[lane].slot, ends.from.lerp(ends.to, best[lane].fraction), best[lane].normal,
+              best[lane].fraction * ends.length, hits[rayOf[lane]]);
+      ++hitCount;
+    }
   }
   return hitCount;
 }

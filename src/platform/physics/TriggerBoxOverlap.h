@@ -28,6 +28,13 @@ class TriggerBoxOverlap : public btActivatingCollisionAlgorithm {
     if (manifold_) manifolds.push_back(manifold_);
   }
 
+  // The test for one pair whose manifold is kept by the caller (made at the first test, as
+  // this algorithm makes its own): `manifold` then holds a single point while they overlap.
+  static void Test(btDispatcher& dispatcher, btPersistentManifold*& manifold, const btCollisionObjectWrapper* a,
+                   const btCollisionObjectWrapper* b, btManifoldResult& result);
+  // Whether Bullet's pair of these two objects would be this algorithm for two boxes.
+  static bool EitherTrigger(const btCollisionObject* a, const btCollisionObject* b);
+
   // How deep two boxes (half extents, world poses) overlap along the axis that separates
   // them least; negative when some axis separates them.
   static float Penetration(const btVector3& halfA, const btTransform& a, const btVector3& halfB, const btTransform& b);

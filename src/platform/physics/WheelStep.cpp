@@ -76,6 +76,7 @@ WheelStep::WheelStep(PhysicsWorld& world) : world_(world) {
   inputs_.reserve(8);
   outputs_.reserve(8);
   stepWheels_.reserve(64);
+  groundRays_.reserve(8);
 }
 
 void WheelStep::BeforeStep(float dt) {
@@ -139,8 +140,18 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
   contacts_.resize(count);
   inputs_.resize(count);
   outputs_.resize(count);
-  for (std::size_t i = 0; i < count; ++i)
+  // All the rays against each object around them at once: nothing they meet moves before the step.
+  groundRays_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    PhysicsWorld::GroundRay& ray = groundRays_[i];
+    ray.from = suspensions_[i].from, ray.to = suspensions_[i].to, ray.layer = suspensions_[i].wheel->gameObject().layer;
+  }
+  world_.CastGrounds(groundRays_, b.slot);
+  for (std::size_t i = 0; i < count; ++i) {
+    contacts_[i].hit = groundRays_[i].hit;
+    contacts_[i].ground = groundRays_[i].ground;
     Prepare(b, *suspensions_[i].wheel, suspensions_[i], dt, contacts_[i], inputs_[i]);
+  }
   WheelModel::Solve(inputs_, outputs_);
   for (std::size_t i = 0; i < count; ++i) Apply(b, *suspensions_[i].wheel, contacts_[i], inputs_[i], outputs_[i], dt);
 }
@@ -175,8 +186,7 @@ void WheelStep::Prepare(const PhysicsWorld::WheeledBody& b, WheelCollider& w, co
   const float length = travel + radius;
   const btVector3 from = suspension.from, to = suspension.to;
 
-  PhysicsWorld::Ground& ground = contact.ground;
-  contact.hit = world_.CastGround(from, to, w.gameObject().layer, b.slot, ground);
+  const PhysicsWorld::Ground& ground = contact.ground;  // cast with the body's other wheels
 
   in = WheelModel::Input{};
   in.omega = w.omega_;

@@ -54,6 +54,7 @@ class WheelStep : public PhysicsStepHook {
   std::vector<Push> pushes_;              // one body's wheel impulses in a step
   std::vector<Suspension> suspensions_;  // one body's wheel rays in a step
   std::vector<WheelCollider*> stepWheels_;  // every live wheel of the step, body by body
+  std::vector<PhysicsWorld::GroundRay> groundRays_;  // and what they meet
   // One body's live wheels in a step, solved together.
   std::vector<Contact> contacts_;
   std::vector<WheelModel::Input> inputs_;

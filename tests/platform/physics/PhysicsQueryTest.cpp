@@ -216,6 +216,64 @@ TEST(PhysicsQuery, RaycastEachGivesWhatARaycastEachWouldGive) {
   for (const char* part : {"Deck", "Dome", "Pole", "Flag"}) EXPECT_TRUE(met.count(part)) << part;
 }
 
+TEST(PhysicsQuery, RaycastEachAgreesOnTiesGrazesAndAxisRays) {
+  // The shared look-up tests every box once for a whole fan of rays: where its arithmetic
+  // could part from one ray's own walk, the answers must still be Raycast's, bit for bit.
+  PhysicsScene s;
+  s.StaticBox("TieLeft", {-1, 0, 10}, {4, 2, 2});   // overlaps TieRight: the same face at z = 9
+  s.StaticBox("TieRight", {1, 0, 10}, {4, 2, 2});
+  s.StaticBox("Slab", {0, -1, 3}, {8, 2, 4});       // top face at y = 0: rays along it graze it
+  s.StaticBox("Far", {1000, 2, 1000}, {3, 3, 3});    // far from the origin, where floats are coarse
+  s.StaticBox("Floor", {0, 0.5f, 50}, {4, 1, 2});     // its box's bottom at y = 0
+  s.DynamicBox("Crate", {-4, 0.5f, 6}).useGravity = false;
+  s.DynamicBox("Stack", {-4, 1.5f, 6}).useGravity = false;  // on top of Crate: another tie
+  s.Steps(1);
+  const Vector3 o{0, 0, 0};
+  std::vector<Ray> rays = {
+      {o, {0, 0, 1}, 20},                            // onto the two ties' common face
+      {{0, 0, 12}, {0, 0, -1}, 20},                  // from inside both ties
+      {{1, 0, 0}, {0, 0, 1}, 20},                    // onto their common face at TieLeft's edge
+      {{-5, 0, 3}, {1, 0, 0}, 10},                   // along Slab's top face
+      {{-5, 0, 1}, {1, 0, 0}, 10},                   // along the edge of Slab's top and front faces
+      {{0, 2, 3}, {0, -1, 0}, 2},                    // ends exactly on Slab's top
+      {{0, 0, 3}, {0, -1, 0}, 2},                    // starts exactly on Slab's top
+      {o, {1e-39f, 0, 1}, 20},                       // a component too small to invert finitely
+      {o, {-1e-39f, 1e-39f, 1}, 20},
+      {{0, 0, 40}, {0, 1e-39f, 1}, 20},              // such a ray along Floor's bottom
+      {{-6, 1, 6}, {1, 0, 0}, 5},                    // along the faces Crate and Stack share
+      {{-6, 1, 6.5f}, {1, 0, 0}, 5},                 // along their shared edge
+      {{990, 2, 990}, {1, 0, 1}, 30},
+      {{990, 2.5f, 1000}, {1, 0, 0}, 30},
+      {o, {0, 0, 1}, 8.999f},                         // just short of the ties
+      {o, {0, 0, 1}, 9},                              // ends at their face
+      {o, Vector3::zero(), 5},                        // no direction: no lane of its own
+      {{-1, 0, 0}, {0, 0, 1}, 20},                    // through TieLeft's middle
+  };
+  for (int a = 0; a < 360; a += 45)  // more than one fan's worth, the invalid ray among them
+    rays.push_back({{0, 0.5f, 10}, Quaternion::AngleAxis(static_cast<float>(a), Vector3::up()) * Vector3::forward(), 12});
+  std::vector<RaycastHit> hits(rays.size());
+  const int count = Physics::RaycastEach(s.engine, rays, hits, Physics::kAllLayers, QueryTriggerInteraction::Ignore);
+  int expected = 0;
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    SCOPED_TRACE("ray " + std::to_string(i));
+    RaycastHit one;
+    const bool hit = Physics::Raycast(s.engine, rays[i].origin, rays[i].direction, one, rays[i].maxDistance,
+                                      Physics::kAllLayers, QueryTriggerInteraction::Ignore);
+    expected += hit ? 1 : 0;
+    ASSERT_EQ(hits[i].collider != nullptr, hit);
+    if (!hit) continue;
+    EXPECT_EQ(hits[i].collider, one.collider);
+    EXPECT_EQ(hits[i].distance, one.distance);
+    EXPECT_EQ(hits[i].point, one.point);
+    EXPECT_EQ(hits[i].normal, one.normal);
+  }
+  EXPECT_EQ(count, expected);
+  // A tie goes to the collider made first.
+  ASSERT_NE(hits[0].collider, nullptr);
+  EXPECT_EQ(hits[0].collider->gameObject().name, "TieLeft");
+  EXPECT_EQ(hits[0].distance, 9);
+}
+
 TEST(PhysicsQuery, NoModuleMeansNoHits) {
   Engine engine;
   GameObject& o = engine.CreateObject("Wall");
