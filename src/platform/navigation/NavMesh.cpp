@@ -62,6 +62,23 @@ using PolyDetail = std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDetail
 
 bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 
+// The height of a ground polygon's surface under p, as Detour's closestPointOnPoly finds it
+// for a point over the polygon: at the first of its detail triangles that holds p, by
+// Detour's own test. False when none does (p on the seam between two, or outside).
+bool SurfaceHeight(const dtMeshTile& tile, const dtPoly& poly, const float (&p)[3], float& height) {
+  if (poly.getType() != DT_POLYTYPE_GROUND || !tile.detailMeshes) return false;
+  const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+  for (unsigned int j = 0; j < detail.triCount; ++j) {
+    const unsigned char* t = &tile.detailTris[(detail.triBase + j) * 4];
+    const float* v[3];
+    for (int k = 0; k < 3; ++k)
+      v[k] = t[k] < poly.vertCount ? &tile.verts[static_cast<std::size_t>(poly.verts[t[k]]) * 3]
+                                   : &tile.detailVerts[(detail.vertBase + (t[k] - poly.vertCount)) * 3];
+    if (dtClosestHeightPointTriangle(p, v[0], v[1], v[2], height)) return true;
+  }
+  return false;
+}
+
 int Log2Ceil(unsigned v) {
   int bits = 0;
   while ((1u << bits) < v) ++bits;
@@ -336,18 +353,32 @@ bool NavMesh::Nearest(Vector3 p, std::uint32_t& ref, float (&onMesh)[3], bool& o
 }
 
 bool NavMesh::OnHint(Vector3 p, std::uint32_t hint, float (&onMesh)[3], bool& over) const {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
   const float centre[3] = {p.x, p.y, p.z};
-  if (dtStatusFailed(parts_->query->closestPointOnPoly(hint, centre, onMesh, &over))) return false;
+  // Well inside a lone polygon the point lies over it, and the height of its surface there is
+  // all that Detour's closestPointOnPoly finds; else that is asked.
+  const float depth = parts_->lone.Depth(*parts_->mesh, hint, p);
+  bool placed = false;
+  if (depth >= kLoneDepth) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    parts_->mesh->getTileAndPolyByRefUnsafe(hint, &tile, &poly);
+    float height;
+    if (SurfaceHeight(*tile, *poly, centre, height)) {
+      onMesh[0] = centre[0], onMesh[1] = height, onMesh[2] = centre[2];
+      over = placed = true;
+    }
+  }
+  if (!placed && dtStatusFailed(parts_->query->closestPointOnPoly(hint, centre, onMesh, &over))) return false;
   // Detour's measure of the point from `hint` (Nearest).
   const float climb = settings_.agentClimb;
   const float dx = centre[0] - onMesh[0], dy = centre[1] - onMesh[1], dz = centre[2] - onMesh[2];
   const float own = over ? std::max(0.0f, std::fabs(dy) - climb) : std::sqrt(dx * dx + dy * dy + dz * dz);
   // Well inside a polygon no other can rival there, and near its surface, the point has
   // that polygon for its nearest: no search could find another as near (LonePolygons.h).
-  if (over && own <= LonePolygons::kReach && climb + own + LonePolygons::kHeightMargin <= settings_.searchExtents.y) {
-    const float depth = parts_->lone.Depth(*parts_->mesh, hint, p);
-    if (depth >= kLoneDepth && depth >= own + kLoneDepth) return true;
-  }
+  if (over && depth >= kLoneDepth && depth >= own + kLoneDepth && own <= LonePolygons::kReach &&
+      climb + own + LonePolygons::kHeightMargin <= settings_.searchExtents.y)
+    return true;
   // Else when every polygon that could be as near lies farther by its bounds or outline.
   return parts_->lone.Unrivalled(*parts_->mesh, hint, p, own);
 }
@@ -385,12 +416,16 @@ bool NavMesh::SamplePosition(Vector3 p, NavPoint& onMesh, std::uint32_t hint) co
 }
 
 PathStatus NavMesh::Corners(const float (&start)[3], const float (&end)[3], const std::uint32_t* path, int count,
-                            bool partial, std::vector<Vector3>& corners, std::size_t maxCorners) const {
+                            bool partial, std::vector<Vector3>& corners, std::size_t maxCorners, bool* more) const {
   int straightCount = 0;
   const int most = static_cast<int>(std::clamp<std::size_t>(maxCorners, 1, kMaxCorners));
+  // One corner more tells whether the path goes on.
+  const int asked = more ? std::min(most + 1, kMaxCorners) : most;
   if (dtStatusFailed(parts_->query->findStraightPath(start, end, path, count, parts_->straight.data(), nullptr,
-                                                     nullptr, &straightCount, most)))
+                                                     nullptr, &straightCount, asked)))
     return PathStatus::None;
+  if (more) *more = straightCount > most;
+  straightCount = std::min(straightCount, most);
   for (int i = 0; i < straightCount; ++i) {
     const float* c = &parts_->straight[static_cast<std::size_t>(i) * 3];
     corners.push_back({c[0], c[1], c[2]});
@@ -476,15 +511,31 @@ PathStatus NavMesh::CorridorCorners(const float (&start)[3], bool startOver, Nav
   }
   end[0] = corridor.goalClamped.x, end[1] = corridor.goalClamped.y, end[2] = corridor.goalClamped.z;
 
-  // Appends unless equal to the last corner; false once the list is full or has ended.
+  // Appends unless equal to the last corner; false once the list is full or has ended. A
+  // full list tells whether the path goes on past it: the goal comes last unless it equals
+  // the corner before, and once every edge ahead is known no other end can come. Failing
+  // that, the search runs on until it would append one more.
+  corridor.more = false;
+  bool full = false;
   auto append = [&](const float (&p)[3], bool isEnd) {
     if (!corners.empty()) {
       const Vector3& last = corners.back();
       const float l[3] = {last.x, last.y, last.z};
       if (dtVequal(l, p)) return true;
     }
+    if (full) {
+      corridor.more = true;
+      return false;
+    }
     corners.push_back({p[0], p[1], p[2]});
-    return corners.size() < most && !isEnd;
+    if (isEnd) return false;
+    if (corners.size() < most) return true;
+    if (corridor.polygons.size() < 2 || Portal(corridor, corridor.polygons.size() - 2)) {
+      corridor.more = !dtVequal(end, p);
+      if (corridor.more) return false;
+    }
+    full = true;
+    return true;
   };
   const PathStatus done = PathStatus::Complete;
   if (!append(apex, false)) return done;
@@ -496,7 +547,7 @@ PathStatus NavMesh::CorridorCorners(const float (&start)[3], bool startOver, Nav
     bool leftIsEnd = false, rightIsEnd = false;
     for (std::size_t i = 0; i < pathSize; ++i) {
       if (i + 1 < pathSize) {
-        if (!Portal(corridor, first + i)) {
+        if (first + i >= corridor.portalsKnown && !Portal(corridor, first + i)) {
           // An edge that no longer links: end at the goal's nearest point on this polygon.
           const float goal[3] = {corridor.goalOnMesh.x, corridor.goalOnMesh.y, corridor.goalOnMesh.z};
           if (dtStatusFailed(q.closestPointOnPolyBoundary(path[i], goal, end))) return PathStatus::None;
@@ -588,6 +639,7 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
 PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor,
                              std::size_t maxCorners) const {
   corners.clear();
+  corridor.more = false;
   std::uint32_t startRef = 0;
   float start[3];
   bool startOver = false;
@@ -606,6 +658,7 @@ PathStatus NavMesh::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& cor
 PathStatus NavMesh::FindPath(Vector3 from, const NavPoint& to, std::vector<Vector3>& corners, NavCorridor& corridor,
                              std::size_t maxCorners) const {
   corners.clear();
+  corridor.more = false;
   std::uint32_t startRef = 0;
   float start[3];
   bool startOver = false;
@@ -637,7 +690,7 @@ PathStatus NavMesh::Plan(const float (&start)[3], std::uint32_t startRef, bool s
   // Only a complete path is kept: a partial one is searched again as the agent gets nearer.
   corridor.Clear();
   if (status == PathStatus::None) return status;
-  if (partial) return Corners(start, end, parts_->path.data(), count, partial, corners, maxCorners);
+  if (partial) return Corners(start, end, parts_->path.data(), count, partial, corners, maxCorners, &corridor.more);
   corridor.mesh = id_;
   corridor.polygons.assign(parts_->path.begin(), parts_->path.begin() + count);
   corridor.goal = to;

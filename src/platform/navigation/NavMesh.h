@@ -90,6 +90,7 @@ struct NavCorridor {
   // goalOnMesh moved onto the last polygon's edge, as the corners end; for `clampedFrom`.
   bool clamped = false;
   Vector3 clampedFrom, goalClamped;
+  bool more = false;  // the last query's path goes on past the corners it asked for
   void Clear() { polygons.clear(), mesh = 0, portalsKnown = 0, clamped = false; }
 };
 
@@ -118,7 +119,8 @@ class NavMesh {
   PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
   // The same for an agent that asks every step: searches again only when the start has
   // left the corridor's polygons or the goal lies on another polygon than before. Only the
-  // first `maxCorners` corners are found (those of the whole path begin the same way).
+  // first `maxCorners` corners are found (those of the whole path begin the same way);
+  // `corridor.more` tells whether the path goes on past them.
   PathStatus FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners, NavCorridor& corridor,
                       std::size_t maxCorners = kMaxCorners) const;
   // The same towards a goal this mesh's SamplePosition placed: it is not looked up again.
@@ -148,7 +150,8 @@ class NavMesh {
   PathStatus Search(std::uint32_t startRef, std::uint32_t endRef, const float (&start)[3], float (&end)[3], int& count,
                     bool& partial) const;
   PathStatus Corners(const float (&start)[3], const float (&end)[3], const std::uint32_t* path, int count,
-                     bool partial, std::vector<Vector3>& corners, std::size_t maxCorners = kMaxCorners) const;
+                     bool partial, std::vector<Vector3>& corners, std::size_t maxCorners = kMaxCorners,
+                     bool* more = nullptr) const;
   // Corners's answer along the corridor's polygons from `first` on, over its kept portals.
   PathStatus CorridorCorners(const float (&start)[3], bool startOver, NavCorridor& corridor, std::size_t first,
                              std::vector<Vector3>& corners, std::size_t maxCorners) const;

@@ -10,8 +10,8 @@ namespace vg {
 namespace {
 // Corners this close to the start are the start itself.
 constexpr float kCornerEpsilon = 0.01f;
-// Corners found each step: the start, the next corner and a sign of whether more follow.
-constexpr std::size_t kSteerCorners = 4;
+// Corners found each step: the start and the next corner (the plan tells whether more follow).
+constexpr std::size_t kSteerCorners = 2;
 
 // The first corner past the start, or the corner count when there is none.
 std::size_t FirstCornerAhead(const std::vector<Vector3>& corners) {
@@ -62,13 +62,13 @@ void NavMeshAgent::PlanIfStale() const {
     allCorners_ = true;
     return;
   }
-  // The first few corners are enough to steer by; the rest only when someone asks.
+  // The first corners are enough to steer by; the rest only when someone asks.
   plannedFrom_ = gameObject().position();
   status_ = Plan(kSteerCorners);
-  allCorners_ = corners_.size() < kSteerCorners;
+  allCorners_ = !corridor_.more;
   if (corners_.empty()) return;
   std::size_t next = FirstCornerAhead(corners_);
-  if (next + 1 >= corners_.size() && !allCorners_) {  // is it the last corner? The whole path tells
+  if (next >= corners_.size() && !allCorners_) {  // standing on the next corner: the one after it
     AllCorners();
     next = FirstCornerAhead(corners_);
   }
@@ -79,7 +79,7 @@ void NavMeshAgent::PlanIfStale() const {
   steering_ = corners_[next];
   const Vector3 toCorner = steering_ - corners_[0];
   float scale = 1;
-  if (next + 1 == corners_.size() && radius > 0)
+  if (next + 1 == corners_.size() && allCorners_ && radius > 0)
     scale = std::min(1.0f, toCorner.magnitude() / (2 * radius));  // arriving
   desired_ = toCorner.normalized() * (speed * scale);
 }

@@ -510,6 +510,7 @@ class PhysicsWorld {
   std::vector<PhysicsStepHook*> hooks_;
   std::unique_ptr<WheelStep> wheels_;
   bool dispatching_ = false;
+  bool ridersPossible_ = true;  // whether the last UpdateRiders found a loose body or a rider
   float lastDt_ = 0.02f;
   std::int64_t steps_ = 0;
   std::uint64_t stepHash_ = 0;

@@ -449,7 +449,7 @@ void PhysicsWorld::TakeParts(Nearby& near) const {
   const btTransform& t = near.unposed->getWorldTransform();
   const auto slot = static_cast<std::size_t>(static_cast<const ObjectInfo*>(near.unposed->getUserPointer())->slot);
   near.unposed = nullptr;
-  if (posedParts_.size() <= slot) posedParts_.resize(bodies_.size());
+  if (posedParts_.size() <= slot) posedParts_.resize(bodies_.size());  // moves keep each posing's storage
   PosedParts& posed = posedParts_[slot];
   // Posed again only when the body moved or anything was rebuilt: the feelers of every car
   // that passes it in one step share one posing. The parts stay where they are kept (a body

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,13 +72,17 @@ TEST(NavMeshTest, AKeptCorridorGivesTheCornersOfAFreshPlan) {
   queries.push_back({ring.get(), {60, 6, 26}, {500, 6, 500}});  // off the mesh
   queries.push_back({l.get(), {0, 6, 5}, {55, 6, 60}});         // another mesh
   queries.push_back({l.get(), {0, 6, 8}, {55, 6, 60}});
-  NavCorridor corridor;
-  std::vector<Vector3> kept, fresh;
+  NavCorridor corridor, steering;
+  std::vector<Vector3> kept, fresh, first;
   for (std::size_t i = 0; i < queries.size(); ++i) {
     SCOPED_TRACE("query " + std::to_string(i));
     const Query& q = queries[i];
     EXPECT_EQ(q.mesh->FindPath(q.from, q.to, kept, corridor), q.mesh->FindPath(q.from, q.to, fresh));
     EXPECT_EQ(kept, fresh);
+    // The first two corners, as an agent steers by, and whether the path goes on past them.
+    q.mesh->FindPath(q.from, q.to, first, steering, 2);
+    EXPECT_EQ(first, std::vector<Vector3>(fresh.begin(), fresh.begin() + std::min<std::ptrdiff_t>(2, std::ssize(fresh))));
+    EXPECT_EQ(steering.more, fresh.size() > 2);
   }
 }
 
@@ -99,10 +104,10 @@ TEST(NavMeshTest, CornersOverKeptEdgesAreTheCornersOfAFreshSearchAcrossSeamsAndL
   const NavMesh& mesh = *built.mesh;
   ASSERT_GT(mesh.tileCount(), 6);
   const Vector3 goal{90, 6, 140};
-  std::vector<Vector3> route, fresh, once, kept, rebuilt;
+  std::vector<Vector3> route, fresh, once, kept, rebuilt, all;
   ASSERT_EQ(mesh.FindPath({0, 6, 0}, goal, route), PathStatus::Complete);
   ASSERT_GE(route.size(), 8u);
-  for (const std::size_t most : {1u, 2u, 4u, static_cast<unsigned>(NavMesh::kMaxCorners)}) {
+  for (const std::size_t most : {1u, 2u, 3u, 4u, static_cast<unsigned>(NavMesh::kMaxCorners)}) {
     NavCorridor corridor;
     // Along the route and a little to its side, the goal now and then nudged.
     for (std::size_t leg = 0; leg + 1 < route.size(); ++leg)
@@ -110,18 +115,25 @@ TEST(NavMeshTest, CornersOverKeptEdgesAreTheCornersOfAFreshSearchAcrossSeamsAndL
         const Vector3 at = route[leg] + (route[leg + 1] - route[leg]) * t + Vector3{0.3f, 1, -0.2f};
         const Vector3 to = goal + Vector3{0, 0, leg % 3 == 0 ? t : 0};
         SCOPED_TRACE(std::to_string(most) + " corners, leg " + std::to_string(leg) + " t " + std::to_string(t));
-        // A new corridor searches as a plain query does and must find its first corners.
+        // A new corridor searches as a plain query does and must find its first corners, and
+        // whether more follow.
         const PathStatus status = mesh.FindPath(at, to, fresh);
+        const bool more = fresh.size() > most;
         NavCorridor first;
         ASSERT_EQ(mesh.FindPath(at, to, once, first, most), status);
         fresh.resize(std::min(fresh.size(), most));
         ASSERT_EQ(once, fresh);
+        ASSERT_EQ(first.more, more);
         // A kept one, its edges and goal looked up steps ago, as if looked up now.
         NavCorridor cold = corridor;
         cold.portalsKnown = 0;
         cold.clamped = false;
+        NavCorridor whole = cold;
+        mesh.FindPath(at, to, all, whole);
         ASSERT_EQ(mesh.FindPath(at, to, kept, corridor, most), mesh.FindPath(at, to, rebuilt, cold, most));
         ASSERT_EQ(kept, rebuilt);
+        ASSERT_EQ(corridor.more, all.size() > most);
+        ASSERT_EQ(cold.more, all.size() > most);
       }
   }
 }
@@ -229,6 +241,43 @@ TEST(NavMeshTest, APointOnTheSurfaceIsFoundWhereTheFullSearchFindsIt) {
       hints = found;
     }
   }
+}
+
+TEST(NavMeshTest, APointOverSlopesIsPlacedWhereTheFullSearchPlacesIt) {
+  // Ramps pitched and rolled, a crest between two of them and a deck beside: told the
+  // polygon it lies over, or the one found just before, a point is placed at the height, on
+  // the polygon, that a search finds, to the bit, whether or not the search can be skipped.
+  NavMeshGeometry g;
+  g.AddBox({0, 4, 0}, Quaternion::Euler(-12, 0, 0), {12, 1, 40});
+  g.AddBox({0, 8.1f, 38}, Quaternion::Euler(9, 0, 0), {12, 1, 40});
+  g.AddBox({20, 5, 10}, Quaternion::Euler(0, 25, 7), {10, 1, 50});
+  NavMeshSettings settings;
+  settings.tileCells = 48;
+  NavMeshBuild built = NavMesh::Build(g, settings);
+  ASSERT_TRUE(built.mesh) << built.error;
+  const NavMesh& mesh = *built.mesh;
+  int placed = 0;
+  std::uint32_t before = 0;
+  for (float x = -8; x <= 30; x += 0.53f)
+    for (float z = -22; z <= 60; z += 0.61f) {
+      NavPoint ground;
+      if (!mesh.SamplePosition({x, 20, z}, ground) && !mesh.SamplePosition({x, 8, z}, ground)) continue;
+      for (const float above : {0.05f, 0.6f, 1.1f, 1.7f, 2.6f}) {
+        const Vector3 p{x, ground.position.y + above, z};
+        NavPoint fresh;
+        if (!mesh.SamplePosition(p, fresh)) continue;
+        ++placed;
+        for (const std::uint32_t hint : {fresh.polygon, before}) {
+          NavPoint told;
+          ASSERT_TRUE(mesh.SamplePosition(p, told, hint)) << x << " " << p.y << " " << z;
+          ASSERT_EQ(told.polygon, fresh.polygon) << x << " " << p.y << " " << z;
+          ASSERT_EQ(told.over, fresh.over) << x << " " << p.y << " " << z;
+          ASSERT_TRUE(std::memcmp(&told.position, &fresh.position, sizeof(Vector3)) == 0) << x << " " << p.y << " " << z;
+        }
+        before = fresh.polygon;
+      }
+    }
+  EXPECT_GT(placed, 5000);
 }
 
 TEST(NavMeshTest, GeometryWithNothingToWalkOnIsRefused) {
