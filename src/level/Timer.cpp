@@ -21,11 +21,14 @@ std::string TwoDigits(long v) {
 }
 }  // namespace
 
-std::string Timer::ClockText(float seconds) {
+Timer::Clock Timer::ClockOf(float seconds) {
   if (!std::isfinite(seconds)) seconds = 0;
-  const long minutes = static_cast<long>(std::trunc(seconds / 60.0f));
-  const long secs = static_cast<long>(std::trunc(std::fmod(seconds, 60.0f)));
-  return TwoDigits(minutes) + " : " + TwoDigits(secs);
+  return {static_cast<long>(std::trunc(seconds / 60.0f)), static_cast<long>(std::trunc(std::fmod(seconds, 60.0f)))};
+}
+
+std::string Timer::ClockText(float seconds) {
+  const Clock c = ClockOf(seconds);
+  return TwoDigits(c.minutes) + " : " + TwoDigits(c.seconds);
 }
 
 void Timer::Awake() { Instance = this; }
@@ -35,7 +38,14 @@ const Level* Timer::CurrentLevel() const {
 }
 
 void Timer::Show() {
-  if (timerLabel) timerLabel->text = ClockText(tempTime);
+  // Called every step; the text changes once a second, and is written only then.
+  Text* label = timerLabel.get();
+  if (!label) return;
+  const Clock c = ClockOf(tempTime);
+  if (shownOn_.get() == label && c == shown_) return;
+  label->text = TwoDigits(c.minutes) + " : " + TwoDigits(c.seconds);
+  shownOn_ = label;
+  shown_ = c;
 }
 
 void Timer::Start() {

@@ -35,8 +35,16 @@ class Timer : public Component {
   bool stopped() const;
 
  private:
+  struct Clock {
+    long minutes = 0, seconds = 0;
+    bool operator==(const Clock&) const = default;
+  };
+  static Clock ClockOf(float seconds);
   const Level* CurrentLevel() const;
   void Show();
+
+  Ref<Text> shownOn_;  // the label last written, and what it shows
+  Clock shown_;
 };
 
 }  // namespace vg

@@ -33,9 +33,13 @@ std::size_t TrackLayout::Nearest(Vector3 p, std::size_t hint) const {
   float bestD = d2(hint);
   if (loop) {  // the search runs on over the join
     const std::size_t n = centreline.size();
-    for (std::size_t k = 1; k <= 40 && k < n; ++k)
-      for (const std::size_t i : {(hint + k) % n, (hint + n - k % n) % n})
-        if (const float d = d2(i); d < bestD) bestD = d, best = i;
+    // Ahead and behind by k in turn, wrapped without a division (hint and k are below n).
+    for (std::size_t k = 1; k <= 40 && k < n; ++k) {
+      const std::size_t ahead = hint + k >= n ? hint + k - n : hint + k;
+      const std::size_t behind = hint >= k ? hint - k : hint + n - k;
+      if (const float d = d2(ahead); d < bestD) bestD = d, best = ahead;
+      if (const float d = d2(behind); d < bestD) bestD = d, best = behind;
+    }
     return best;
   }
   for (std::size_t i = hint + 1; i < centreline.size() && i <= hint + 40; ++i)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 
 namespace vg {
@@ -152,6 +153,50 @@ TEST_F(LifecycleTest, NeverActivatedComponentGetsNoOnDestroy) {
   engine.Destroy(o);
   engine.RunFrame(0.016);
   EXPECT_TRUE(Take().empty());
+}
+
+// Physics messages reach every component that overrides them, in component order, whether
+// the override is its own or inherited; one that arrives on the object later hears the next.
+TEST_F(LifecycleTest, PhysicsMessagesReachEveryOverrideInComponentOrder) {
+  class Listener : public Component {
+   public:
+    explicit Listener(std::string tag) : tag_(std::move(tag)) {}
+    void OnTriggerEnter(Collider&) override { Note("enter"); }
+    void OnTriggerStay(Collider&) override { Note("stay"); }
+    void OnTriggerExit(Collider&) override { Note("exit"); }
+    void OnCollisionEnter(const Collision&) override { Note("hit"); }
+
+   private:
+    void Note(const char* what) { gEvents->push_back(tag_ + "." + what); }
+    std::string tag_;
+  };
+  class Inherits : public Listener {
+   public:
+    using Listener::Listener;
+  };
+  class Deaf : public Component {
+   public:
+    void Update() override {}
+  };
+  Collider& other = engine.CreateObject("other").AddComponent<Collider>();
+  GameObject& o = engine.CreateObject("o");
+  o.AddComponent<Deaf>();
+  o.AddComponent<Listener>("a");
+  o.AddComponent<Deaf>();
+  o.AddComponent<Inherits>("b");
+  engine.SendTrigger(TriggerPhase::Enter, o, other);
+  engine.SendTrigger(TriggerPhase::Stay, o, other);
+  engine.SendTrigger(TriggerPhase::Exit, o, other);
+  engine.SendCollisionEnter(o, Collision{});
+  EXPECT_EQ(Take(), (Events{"a.enter", "b.enter", "a.stay", "b.stay", "a.exit", "b.exit", "a.hit", "b.hit"}));
+
+  GameObject& quiet = engine.CreateObject("quiet");
+  quiet.AddComponent<Deaf>();
+  engine.SendTrigger(TriggerPhase::Stay, quiet, other);
+  EXPECT_TRUE(Take().empty());
+  quiet.AddComponent<Listener>("late");
+  engine.SendTrigger(TriggerPhase::Stay, quiet, other);
+  EXPECT_EQ(Take(), (Events{"late.stay"}));
 }
 
 }  // namespace

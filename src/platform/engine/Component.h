@@ -23,6 +23,12 @@ class Engine;
 class GameObject;
 class Collider;
 
+// The hooks a component class may override, as the bits HooksOf records.
+namespace HookBits {
+constexpr std::uint8_t kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4;  // the per-frame lists, in Hook order
+constexpr std::uint8_t kTriggerEnter = 8, kTriggerStay = 16, kTriggerExit = 32, kCollisionEnter = 64;
+constexpr std::uint8_t kAll = 127;
+}  // namespace HookBits
 
 // Identifies a running routine so that it can be stopped.
 struct RoutineId {
@@ -92,9 +98,9 @@ class Component : public Object {
   bool enabledNotified_ = false;  // OnEnable called without a matching OnDisable
   bool destroyQueued_ = false;
   bool attachNotified_ = false;  // modules were told of it
-  // Which per-frame hooks the class overrides (bit i: FixedUpdate, Update, LateUpdate), so
-  // the frame loop only visits components that do work in that pass.
-  std::uint8_t hooks_ = 0b111;
+  // Which hooks the class overrides (HookBits), so that the frame loop only visits components
+  // that do work in that pass and physics messages skip those that would ignore them.
+  std::uint8_t hooks_ = HookBits::kAll;
   std::uint32_t hookSlots_[3] = {0, 0, 0};  // index in each per-hook list
   std::int32_t firstRoutine_ = -1;          // head of the scheduler's list of this component's routines
 };
@@ -110,9 +116,25 @@ template <class T>
 constexpr bool kKeepsLateUpdate =
     requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
 template <class T>
+constexpr bool kKeepsTriggerEnter =
+    requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>; };
+template <class T>
+constexpr bool kKeepsTriggerStay =
+    requires { requires std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>; };
+template <class T>
+constexpr bool kKeepsTriggerExit =
+    requires { requires std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>; };
+template <class T>
+constexpr bool kKeepsCollisionEnter =
+    requires { requires std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>; };
+template <class T>
 constexpr std::uint8_t HooksOf() {
-  return static_cast<std::uint8_t>((kKeepsFixedUpdate<T> ? 0 : 1) | (kKeepsUpdate<T> ? 0 : 2) |
-                                   (kKeepsLateUpdate<T> ? 0 : 4));
+  using namespace HookBits;
+  return static_cast<std::uint8_t>(
+      (kKeepsFixedUpdate<T> ? 0 : kFixedUpdate) | (kKeepsUpdate<T> ? 0 : kUpdate) |
+      (kKeepsLateUpdate<T> ? 0 : kLateUpdate) | (kKeepsTriggerEnter<T> ? 0 : kTriggerEnter) |
+      (kKeepsTriggerStay<T> ? 0 : kTriggerStay) | (kKeepsTriggerExit<T> ? 0 : kTriggerExit) |
+      (kKeepsCollisionEnter<T> ? 0 : kCollisionEnter));
 }
 
 }  // namespace vg

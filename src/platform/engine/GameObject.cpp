@@ -195,6 +195,7 @@ void GameObject::SetPoseFromModule(Vector3 worldPosition, Quaternion worldRotati
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
+  heard_ |= component->hooks_;
   Component& c = *component;
   components_.push_back(std::move(component));
   engine_->ComponentAttached(c);

@@ -120,6 +120,9 @@ class GameObject : public Object {
     return out;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether a component ever attached here overrides one of `hooks` (HookBits). A message
+  // that none of them overrides would do nothing here, so physics need not send it.
+  bool MayHear(std::uint8_t hooks) const { return (heard_ & hooks) != 0; }
 
  private:
   friend class Engine;
@@ -156,6 +159,7 @@ class GameObject : public Object {
   bool persistent_ = false;      // survives scene loads (set on roots)
   bool destroyQueued_ = false;
   mutable bool worldDirty_ = true;
+  std::uint8_t heard_ = 0;  // the hooks of every component attached so far, or-ed
   std::uint32_t detachCount_ = 0;        // destroyed children to take off the list (during a batch)
   GameObject* detachedChild_ = nullptr;  // the first of them
   GameObject* parent_ = nullptr;

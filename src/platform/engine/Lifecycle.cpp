@@ -148,10 +148,14 @@ void Lifecycle::Run(Hook hook) {
 }
 
 void Lifecycle::SendTrigger(TriggerPhase phase, GameObject& receiver, Collider& other) {
-  if (!receiver.IsAlive() || !receiver.activeInHierarchy()) return;
+  const std::uint8_t hook = phase == TriggerPhase::Enter  ? HookBits::kTriggerEnter
+                            : phase == TriggerPhase::Stay ? HookBits::kTriggerStay
+                                                          : HookBits::kTriggerExit;
+  if (!receiver.MayHear(hook) || !receiver.IsAlive() || !receiver.activeInHierarchy()) return;
   for (std::size_t i = 0; i < receiver.components_.size(); ++i) {
     Component& c = *receiver.components_[i];
-    if (!c.IsAlive() || !c.awoken_) continue;
+    // A component that keeps the empty hook would do nothing: passed over.
+    if (!(c.hooks_ & hook) || !c.IsAlive() || !c.awoken_) continue;
     switch (phase) {
       case TriggerPhase::Enter: c.OnTriggerEnter(other); break;
       case TriggerPhase::Stay: c.OnTriggerStay(other); break;
@@ -162,10 +166,11 @@ void Lifecycle::SendTrigger(TriggerPhase phase, GameObject& receiver, Collider& 
 }
 
 void Lifecycle::SendCollisionEnter(GameObject& receiver, const Collision& collision) {
-  if (!receiver.IsAlive() || !receiver.activeInHierarchy()) return;
+  if (!receiver.MayHear(HookBits::kCollisionEnter) || !receiver.IsAlive() || !receiver.activeInHierarchy()) return;
   for (std::size_t i = 0; i < receiver.components_.size(); ++i) {
     Component& c = *receiver.components_[i];
-    if (c.IsAlive() && c.awoken_) c.OnCollisionEnter(collision);
+    if (!(c.hooks_ & HookBits::kCollisionEnter) || !c.IsAlive() || !c.awoken_) continue;
+    c.OnCollisionEnter(collision);
     if (!receiver.activeInHierarchy()) return;
   }
 }

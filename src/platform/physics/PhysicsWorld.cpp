@@ -182,14 +182,16 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     };
     for (int s : b.children) check(s);
     for (int s : b.followers) check(s);
-    for (int s : b.wheels)
-      if (colliders_[s].c && colliders_[s].c->gameObject().parent() != colliders_[s].parentSeen) MarkDirty(*colliders_[s].c);
+    for (int s : b.wheels) {
+      ColliderRec& r = colliders_[s];
+      if (r.c && r.c->gameObject().parent() != r.parentSeen) MarkDirty(*r.c);
+    }
   }
   if (structureDirty_) Restructure();
   UpdateRiders(dt);
   if (dt != lastDt_) {
     lastDt_ = dt;
-    for (int slot : liveBodies_) bodies_[slot].drag = -1;  // damping depends on the step
+    for (int slot : liveBodies_) bodies_[slot].drag = bodies_[slot].angularDrag = -1;  // damping depends on the step
   }
   for (int slot : liveBodies_) {
     BodyRec& b = bodies_[slot];

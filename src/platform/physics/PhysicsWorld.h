@@ -304,6 +304,7 @@ class PhysicsWorld {
   // Rays are tested exactly against boxes and spheres (Bullet's convex ray cast misses or
   // misplaces hits on large boxes, which the wheels would feel); Bullet does meshes and capsules.
   struct BroadphaseRay;
+  struct NearShape;
   // A broadphase leaf near a group of rays, with its box as the broadphase holds it (for a
   // piece of a batch of static pieces, its box in the batch's own tree), and the shapes a ray
   // that meets that box is tested against: a collider's own, a body's parts, or the piece.
@@ -311,7 +312,8 @@ class PhysicsWorld {
     btVector3 box[2];
     const btCollisionObject* unposed = nullptr;  // a body whose parts are not yet taken
     int body = -1;             // the owning body slot, for the wheels to pass over their own
-    int first = 0, count = 0;  // in nearShapes_
+    int first = 0, count = 0;  // in nearShapes_, or in `parts`
+    const NearShape* parts = nullptr;  // a body's parts once taken: its posing, kept in posedParts_
   };
   // One shape near the rays, with what a ray asks of it taken once per gather: its pose in the
   // world, its size and whether the layer mask and the trigger rule let it be hit.
@@ -365,7 +367,7 @@ class PhysicsWorld {
   void StaticsChanged();
   bool MakeNearShape(int slot, const btTransform& pose, NearShape& s) const;
   void AddNearShape(int slot, const btTransform& pose) const;
-  void TakeParts(Nearby& near) const;  // a body's parts, posed, at the end of nearShapes_
+  void TakeParts(Nearby& near) const;  // a body's parts, posed, for `near` to read in place
   bool RayNear(const NearShape& shape, const btVector3& from, const btVector3& to, float& fraction,
                btVector3& normal) const;
   struct RayEnds {
@@ -504,6 +506,7 @@ class PhysicsWorld {
   std::vector<PhysicsStepHook*> hooks_;
   std::unique_ptr<WheelStep> wheels_;
   bool dispatching_ = false;
+  bool ridersPossible_ = true;  // whether the last UpdateRiders found a loose body or a rider
   float lastDt_ = 0.02f;
   std::int64_t steps_ = 0;
   std::uint64_t stepHash_ = 0;

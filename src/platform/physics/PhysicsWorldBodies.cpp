@@ -227,9 +227,13 @@ void PhysicsWorld::ApplyBodySettings(BodyRec& b, bool force) {
       Warn(rb, "refused angularDrag " + std::to_string(rb.angularDrag));
       rb.angularDrag = b.angularDrag >= 0 ? b.angularDrag : 0.05f;
     }
+    // A car changes its drag every step and its angular drag hardly ever: the side that did
+    // not change keeps what Bullet holds (already within its range), sparing a power.
+    const bool linear = force || rb.drag != b.drag, angular = force || rb.angularDrag != b.angularDrag;
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
-    body.setDamping(BulletDamping(rb.drag, lastDt_), BulletDamping(rb.angularDrag, lastDt_));
+    body.setDamping(linear ? BulletDamping(rb.drag, lastDt_) : body.getLinearDamping(),
+                    angular ? BulletDamping(rb.angularDrag, lastDt_) : body.getAngularDamping());
   }
   if (force || constraints != b.constraints) {
     b.constraints = constraints;

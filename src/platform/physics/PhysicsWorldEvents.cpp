@@ -16,6 +16,15 @@ void PhysicsWorld::CollectPairs() {
   points_.clear();
   const int n = dispatcher_->getNumManifolds();
   int order = 0;
+  // The collider an object's contact points belong to, when that does not depend on the
+  // point (a collider's own object, a body of one part); kByPoint for a compound's parts.
+  constexpr int kByPoint = -2;
+  const auto oneCollider = [&](const btCollisionObject* o, const ObjectInfo& info) {
+    if (info.kind == Kind::Collider) return info.slot;
+    if (info.kind == Kind::Body && bodies_[static_cast<std::size_t>(info.slot)].children.size() <= 1)
+      return ColliderOfHit(o, 0);
+    return kByPoint;
+  };
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const int k = m->getNumContacts();
@@ -26,10 +35,11 @@ void PhysicsWorld::CollectPairs() {
     const auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
     if (!i0 || !i1) continue;
     const bool anyDynamic = i0->dynamic || i1->dynamic;
+    const int one0 = oneCollider(o0, *i0), one1 = oneCollider(o1, *i1);
     for (int j = 0; j < k; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      const int s0 = ColliderOfHit(o0, pt.m_index0);
-      const int s1 = ColliderOfHit(o1, pt.m_index1);
+      const int s0 = one0 != kByPoint ? one0 : ColliderOfHit(o0, pt.m_index0);
+      const int s1 = one1 != kByPoint ? one1 : ColliderOfHit(o1, pt.m_index1);
       if (s0 < 0 || s1 < 0 || s0 == s1) continue;
       const ColliderRec& r0 = colliders_[s0];
       const ColliderRec& r1 = colliders_[s1];
@@ -113,16 +123,25 @@ void PhysicsWorld::SendTriggerBoth(EventKind kind, const Pair& p) {
   const TriggerPhase phase = kind == EventKind::TriggerEnter  ? TriggerPhase::Enter
                              : kind == EventKind::TriggerStay ? TriggerPhase::Stay
                                                               : TriggerPhase::Exit;
-  const auto both = [&] { return colliders_[p.a].live && colliders_[p.b].live && colliders_[p.a].c && colliders_[p.b].c; };
-  const auto side = [&](int self, int other) {
+  const std::uint8_t hook = kind == EventKind::TriggerEnter  ? HookBits::kTriggerEnter
+                            : kind == EventKind::TriggerStay ? HookBits::kTriggerStay
+                                                             : HookBits::kTriggerExit;
+  // Records stay in place while callbacks add colliders (a deque), so each is looked up once.
+  ColliderRec& ra = colliders_[static_cast<std::size_t>(p.a)];
+  ColliderRec& rb = colliders_[static_cast<std::size_t>(p.b)];
+  const auto both = [&] { return ra.live && rb.live && ra.c && rb.c; };
+  // An object none of whose components overrides the hook is not sent it: the message would
+  // do nothing there (most cars in most triggers hear no Stay).
+  const auto side = [&](ColliderRec& self, ColliderRec& other) {
     if (!both()) return;
-    GameObject& own = colliders_[self].c->gameObject();
-    engine_.SendTrigger(phase, own, *colliders_[other].c);
-    Rigidbody* rb = BodyOf(self);
-    if (rb && &rb->gameObject() != &own && both()) engine_.SendTrigger(phase, rb->gameObject(), *colliders_[other].c);
+    GameObject& own = self.c->gameObject();
+    if (own.MayHear(hook)) engine_.SendTrigger(phase, own, *other.c);
+    Rigidbody* body = self.body >= 0 ? bodies_[static_cast<std::size_t>(self.body)].rb : nullptr;
+    if (body && &body->gameObject() != &own && body->gameObject().MayHear(hook) && both())
+      engine_.SendTrigger(phase, body->gameObject(), *other.c);
   };
-  side(p.a, p.b);
-  side(p.b, p.a);
+  side(ra, rb);
+  side(rb, ra);
 }
 
 void PhysicsWorld::SendCollisionBoth(const Pair& p) {
@@ -134,12 +153,17 @@ void PhysicsWorld::SendCollisionTo(int self, int other, const Pair& p, bool self
   ColliderRec& s = colliders_[self];
   ColliderRec& o = colliders_[other];
   if (!s.live || !o.live || !s.c || !o.c) return;
+  GameObject& own = s.c->gameObject();
+  Rigidbody* srb = BodyOf(self);
+  const auto bodyHears = [&] {
+    return srb && &srb->gameObject() != &own && srb->gameObject().MayHear(HookBits::kCollisionEnter);
+  };
+  const bool ownHears = own.MayHear(HookBits::kCollisionEnter);
+  if (!ownHears && !bodyHears()) return;  // nobody there overrides it: the message is not built
   Collision col;
   col.collider = o.c;
   col.gameObject = &o.c->gameObject();
-  Rigidbody* orb = BodyOf(other);
-  Rigidbody* srb = BodyOf(self);
-  col.rigidbody = orb;
+  col.rigidbody = BodyOf(other);
   col.tag = o.c->gameObject().tag;
   const Vector3 vs = s.body >= 0 ? bodies_[s.body].preVelocity : Vector3::zero();
   const Vector3 vo = o.body >= 0 ? bodies_[o.body].preVelocity : Vector3::zero();
@@ -154,10 +178,8 @@ void PhysicsWorld::SendCollisionTo(int self, int other, const Pair& p, bool self
     cp.thisCollider = s.c;
     cp.otherCollider = o.c;
   }
-  GameObject& own = s.c->gameObject();
-  engine_.SendCollisionEnter(own, col);
-  if (srb && &srb->gameObject() != &own && s.live && o.live && s.c && o.c)
-    engine_.SendCollisionEnter(srb->gameObject(), col);
+  if (ownHears) engine_.SendCollisionEnter(own, col);
+  if (bodyHears() && s.live && o.live && s.c && o.c) engine_.SendCollisionEnter(srb->gameObject(), col);
 }
 
 }  // namespace vg

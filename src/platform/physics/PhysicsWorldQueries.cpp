@@ -200,7 +200,7 @@ void PhysicsWorld::ClosestNear(const RayFan& fan, const std::uint32_t (&masks)[R
     const std::uint32_t lanes = fan.Meets(near.box);
     if (!lanes) continue;
     if (near.unposed) TakeParts(near);
-    const NearShape* shape = nearShapes_.data() + near.first;
+    const NearShape* shape = near.parts ? near.parts : nearShapes_.data() + near.first;
     for (const NearShape* end = shape + near.count; shape != end; ++shape) {
       if (shape->trigger && !triggers) continue;
       for (std::uint32_t m = lanes; m; m &= m - 1) {
@@ -376,8 +376,7 @@ void PhysicsWorld::TakeParts(Nearby& near) const {
   const btTransform& t = near.unposed->getWorldTransform();
   const auto slot = static_cast<std::size_t>(static_cast<const ObjectInfo*>(near.unposed->getUserPointer())->slot);
   near.unposed = nullptr;
-  near.first = static_cast<int>(nearShapes_.size());
-  if (posedParts_.size() <= slot) posedParts_.resize(bodies_.size());
+  if (posedParts_.size() <= slot) posedParts_.resize(bodies_.size());  // moves keep each posing's storage
   PosedParts& posed = posedParts_[slot];
   // Posed again only when the body moved or anything was rebuilt: the feelers of every car
   // that passes it in one step share one posing.
@@ -396,9 +395,13 @@ void PhysicsWorld::TakeParts(Nearby& near) const {
         posed.layers.push_back(&r.c->gameObject().layer);
       }
   }
+  // Read in place for the rest of this gather (a body is met once in a gather, so nothing
+  // poses it again meanwhile), each part's layer taken afresh.
   for (std::size_t i = 0; i < posed.shapes.size(); ++i)
-    nearShapes_.emplace_back(posed.shapes[i]).layerBit = 1u << std::clamp(*posed.layers[i], 0, 31);
-  near.count = static_cast<int>(nearShapes_.size()) - near.first;
+    posed.shapes[i].layerBit = 1u << std::clamp(*posed.layers[i], 0, 31);
+  near.parts = posed.shapes.data();
+  near.first = 0;
+  near.count = static_cast<int>(posed.shapes.size());
 }
 
 namespace {

@@ -71,11 +71,17 @@ void PhysicsWorld::TouchNeighbour(int self, int other) {
 }
 
 void PhysicsWorld::UpdateRiders(float dt) {
+  bool loose = false;
   for (int slot : liveBodies_) {
     BodyRec& b = bodies_[static_cast<std::size_t>(slot)];
     b.touching = -1;
     b.settled = b.blocked = false;
+    loose = loose || Loose(b) || b.info.ridesOn >= 0;
   }
+  // Without a loose body (a race of cars and no crate) nothing rides, settles or is carried,
+  // and nothing can start to before the next step.
+  ridersPossible_ = loose;
+  if (!loose) return;
   // What each loose body touched in the last step.
   for (const Pair& p : previous_)
     if (!p.trigger) TouchVehicle(p.a, p.b), TouchVehicle(p.b, p.a);
@@ -209,6 +215,7 @@ void PhysicsWorld::ReleaseStruck(int self, int other) {
 }
 
 void PhysicsWorld::PlaceRiders() {
+  if (!ridersPossible_) return;  // no rider and none to let go
   // A rider that struck something in this step lets go where it is, before the vehicle
   // carries it on into what it struck.
   for (const Pair& p : pairs_)

@@ -57,7 +57,7 @@ class WheelCollider : public Collider {
   // The curves as last found usable: unchanged curves are not checked again.
   WheelFrictionCurve checkedForward_ = WheelFrictionCurve::Forward();
   WheelFrictionCurve checkedSideways_ = WheelFrictionCurve::Sideways();
-  Quaternion steerTurn_;  // AngleAxis(steerTurnAngle_, up), made once a step for the tyre and the pose
+  Quaternion steerTurn_;  // AngleAxis(steerTurnAngle_, up), made when the angle changes, for the tyre and the pose
   float steerTurnAngle_ = 0;
   bool hasPose_ = false;
 };

@@ -271,27 +271,78 @@ struct CurveLanes {
   const auto input = [&](int k) -> const WheelModel::Input& {
     return in[static_cast<std::size_t>(k) < in.size() ? static_cast<std::size_t>(k) : 0];
   };
-  Mask steps{};
-  Lanes h{}, m{}, r{}, reduced{}, peakLoad{}, perMass{}, perInertia{}, perStep{}, brake{};
-  Lanes vx{}, vy{}, omega{}, ax{}, ay{}, load{}, motorTorque{}, brakeTorque{}, dampingRate{};
-  CurveLanes forward{}, sideways{};
-  const auto put = [](CurveLanes& lanes, const Curve& c, int k) {
-    lanes.slip[k] = c.slip, lanes.value[k] = c.value, lanes.asymptoteSlip[k] = c.asymptoteSlip;
-    lanes.asymptoteValue[k] = c.asymptoteValue, lanes.perSlip[k] = c.perSlip, lanes.perSpan[k] = c.perSpan;
+  // Each input field, one lane per wheel.
+  const auto gather = [&](float WheelModel::Input::*field) {
+    Lanes l{};
+    for (int k = 0; k < kLanes; ++k) l[k] = input(k).*field;
+    return l;
   };
-  int most = 0;
-  for (int k = 0; k < kLanes; ++k) {
-    const WheelModel::Input& w = input(k);
-    const Step s(w);
-    most = std::max(most, s.n);
-    steps[k] = s.n;
-    h[k] = s.h, m[k] = s.m, r[k] = s.r, reduced[k] = s.reduced, peakLoad[k] = s.peakLoad;
-    perMass[k] = s.perMass, perInertia[k] = s.perInertia, perStep[k] = s.perStep, brake[k] = s.brake;
-    put(forward, s.forward, k);
-    put(sideways, s.sideways, k);
-    vx[k] = w.vx, vy[k] = w.vy, omega[k] = w.omega, ax[k] = w.ax, ay[k] = w.ay, load[k] = w.load;
-    motorTorque[k] = w.motorTorque, brakeTorque[k] = w.brakeTorque, dampingRate[k] = w.dampingRate;
+  const auto gatherCurve = [&](WheelFrictionCurve WheelModel::Input::*curve, float WheelFrictionCurve::*field) {
+    Lanes l{};
+    for (int k = 0; k < kLanes; ++k) l[k] = (input(k).*curve).*field;
+    return l;
+  };
+  Mask fixedSteps{};
+  for (int k = 0; k < kLanes; ++k) fixedSteps[k] = input(k).substeps;
+  Lanes vx = gather(&WheelModel::Input::vx), vy = gather(&WheelModel::Input::vy);
+  Lanes omega = gather(&WheelModel::Input::omega);
+  const Lanes ax = gather(&WheelModel::Input::ax), ay = gather(&WheelModel::Input::ay);
+  const Lanes load = gather(&WheelModel::Input::load), r = gather(&WheelModel::Input::radius);
+  const Lanes motorTorque = gather(&WheelModel::Input::motorTorque);
+  const Lanes brakeTorque = gather(&WheelModel::Input::brakeTorque);
+  const Lanes dampingRate = gather(&WheelModel::Input::dampingRate), dt = gather(&WheelModel::Input::dt);
+  const Lanes inertia = Max(gather(&WheelModel::Input::inertia), Splat(1e-4f));
+  const Lanes m = Max(gather(&WheelModel::Input::quarterMass), Splat(1e-3f));
+  using C = WheelFrictionCurve;
+  const Lanes fSlip = gatherCurve(&WheelModel::Input::forward, &C::extremumSlip);
+  const Lanes fValue = gatherCurve(&WheelModel::Input::forward, &C::extremumValue);
+  const Lanes fStiffness = gatherCurve(&WheelModel::Input::forward, &C::stiffness);
+  const Lanes sSlip = gatherCurve(&WheelModel::Input::sideways, &C::extremumSlip);
+  const Lanes sValue = gatherCurve(&WheelModel::Input::sideways, &C::extremumValue);
+  const Lanes sStiffness = gatherCurve(&WheelModel::Input::sideways, &C::stiffness);
+  const Lanes reduced = 1.0f / (1.0f / m + r * r / inertia);
+
+  // Substeps, lane by lane: ceil's count is the number of whole substeps the need passes.
+  Mask steps;
+  {
+    const Lanes inf = Splat(std::numeric_limits<float>::infinity());
+    const Lanes peakAngle = kNearPeak * sSlip;
+    const Lanes wr = omega * r;
+    const Lanes tangent = vy / (Abs(vx) + 1.0f);
+    const Mask nearPeak = (Abs(Tiny((wr - vx) / (Max(Abs(vx), Abs(wr)) + 0.1f))) > kNearPeak * fSlip) |
+                          ((Abs(tangent) > peakAngle) & (Abs(Tiny(Atan(tangent))) > peakAngle));
+    const Lanes rolling = Max(Abs(vx), Abs(omega * r)) + 0.1f;
+    const Lanes steepForward = fSlip > 0 ? 2 * fValue * fStiffness / fSlip : inf;
+    const Lanes steepSideways = sSlip > 0 ? 2 * sValue * sStiffness / sSlip : inf;
+    const Lanes along = load * steepForward / reduced / rolling;
+    const Lanes across = load * steepSideways / m / (Abs(vx) + 1.0f);
+    const Lanes torque = (Abs(motorTorque) + Abs(brakeTorque)) * r / inertia / rolling / Max(0.5f * fSlip, Splat(1e-3f));
+    const Lanes need = Max(Max(along, across) * dt, torque * dt);
+    Mask count = Mask{} + 1;
+    for (int k = 1; k < WheelModel::kSubsteps; ++k) count -= need > static_cast<float>(k);
+    const Mask all = Mask{} + WheelModel::kSubsteps;
+    const Mask tyre = nearPeak | (need != need) ? all : count;
+    const Mask model = load > 0 ? tyre : Mask{} + 1;
+    steps = fixedSteps > 0 ? (fixedSteps < all ? fixedSteps : all) : model;
   }
+  int most = 0;
+  for (int k = 0; k < kLanes; ++k) most = std::max(most, static_cast<int>(steps[k]));
+  const Lanes h = dt / __builtin_convertvector(steps, Lanes);
+  const Lanes peakLoad = Max(fValue * fStiffness, sValue * sStiffness) * load;
+  const Lanes perMass = h / m, perInertia = h / inertia, perStep = 1.0f / h;
+  const Lanes brake = Max(Splat(0), brakeTorque) * perInertia;
+  const auto curve = [&](WheelFrictionCurve WheelModel::Input::*c, Lanes slip, Lanes value, Lanes stiffness) {
+    CurveLanes lanes;
+    lanes.slip = slip;
+    lanes.value = value * stiffness * load;
+    lanes.asymptoteSlip = gatherCurve(c, &C::asymptoteSlip);
+    lanes.asymptoteValue = gatherCurve(c, &C::asymptoteValue) * stiffness * load;
+    lanes.perSlip = slip > 0 ? 1.0f / slip : Splat(0);
+    lanes.perSpan = lanes.asymptoteSlip > slip ? 1.0f / (lanes.asymptoteSlip - slip) : Splat(0);
+    return lanes;
+  };
+  CurveLanes forward = curve(&WheelModel::Input::forward, fSlip, fValue, fStiffness);
+  CurveLanes sideways = curve(&WheelModel::Input::sideways, sSlip, sValue, sStiffness);
   forward.stepShaped = Any(forward.slip <= 0);
   sideways.stepShaped = Any(sideways.slip <= 0);
   const Mask loaded = load > 0;

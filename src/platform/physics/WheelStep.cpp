@@ -2,7 +2,9 @@
 #include "platform/physics/WheelStep.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 
@@ -32,7 +34,29 @@ Vector3 SteeredForward(const Quaternion& r) {
   const float t = r.y * 2.0f;
   return {t * r.w, 0, 1 - r.y * t};
 }
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+// A curve the model cannot use (not finite, negative, out of order, absurdly stiff).
+bool Usable(const WheelFrictionCurve& c) {
+  return std::isfinite(c.extremumSlip) && std::isfinite(c.asymptoteSlip) && std::isfinite(c.extremumValue) &&
+         std::isfinite(c.asymptoteValue) && std::isfinite(c.stiffness) && c.extremumSlip >= 0 &&
+         c.asymptoteSlip >= c.extremumSlip && c.extremumValue >= 0 && c.asymptoteValue >= 0 && c.stiffness >= 0 &&
+         c.extremumValue * c.stiffness <= kMaxGrip && c.asymptoteValue * c.stiffness <= kMaxGrip;
+}
 }  // namespace
+
+void WheelStep::Refuse(WheelCollider& w, float& v, const char* name) {
+  world_.Warn(w, std::string("refused ") + name + " " + std::to_string(v));
+  v = 0;
+}
+
+void WheelStep::CheckCurve(WheelCollider& w, WheelFrictionCurve& c, WheelFrictionCurve& checked,
+                           const WheelFrictionCurve& fallback, const char* name) {
+  if (!Usable(c)) {
+    world_.Warn(w, std::string("refused the ") + name + " friction curve");
+    c = fallback;
+  }
+  checked = c;
+}
 
 WheelStep::Suspension WheelStep::SuspensionOf(const WheelCollider& w) {
   Suspension s;
@@ -51,10 +75,12 @@ WheelStep::WheelStep(PhysicsWorld& world) : world_(world) {
   contacts_.reserve(8);
   inputs_.reserve(8);
   outputs_.reserve(8);
+  stepWheels_.reserve(64);
   groundRays_.reserve(8);
 }
 
 void WheelStep::BeforeStep(float dt) {
+  stepWheels_.clear();
   world_.ForEachWheeledBody([&](const PhysicsWorld::WheeledBody& b) {
     pushes_.clear();
     if (b.hold) b.hold->Clear();
@@ -72,32 +98,27 @@ void WheelStep::BeforeStep(float dt) {
 }
 
 
+// No game code runs between the wheels' forces and these two (the step's events come after
+// them), so the wheels live at the start of the step still are, and in the same order.
 void WheelStep::AfterStep() {
-  world_.ForEachWheeledBody([&](const PhysicsWorld::WheeledBody& b) {
-    for (int s : *b.wheels) {
-      WheelCollider* wheel = world_.LiveWheel(s);
-      if (!wheel) continue;
-      WheelCollider& wc = *wheel;
-      const GameObject& wo = wc.gameObject();
-      const Quaternion q = wo.rotation();
-      const Vector3 up = q * Vector3::up();
-      wc.posePosition_ = wo.TransformPoint(wc.center) - up * (std::max(0.0f, wc.suspensionDistance) - wc.compression_);
-      const Quaternion steer =
-          wc.steerAngle == wc.steerTurnAngle_ ? wc.steerTurn_ : Quaternion::AngleAxis(wc.steerAngle, Vector3::up());
-      wc.poseRotation_ = q * steer * Quaternion::AngleAxis(wc.spinAngle_, Vector3::right());
-      wc.hasPose_ = true;
-    }
-  });
+  for (WheelCollider* wheel : stepWheels_) {
+    WheelCollider& wc = *wheel;
+    const GameObject& wo = wc.gameObject();
+    const Quaternion q = wo.rotation();
+    const Vector3 up = q * Vector3::up();
+    wc.posePosition_ = wo.TransformPoint(wc.center) - up * (std::max(0.0f, wc.suspensionDistance) - wc.compression_);
+    const Quaternion steer =
+        wc.steerAngle == wc.steerTurnAngle_ ? wc.steerTurn_ : Quaternion::AngleAxis(wc.steerAngle, Vector3::up());
+    wc.poseRotation_ = q * steer * Quaternion::AngleAxis(wc.spinAngle_, Vector3::right());
+    wc.hasPose_ = true;
+  }
 }
 
 void WheelStep::AddToHash(std::uint64_t& hash) {
-  world_.ForEachWheeledBody([&](const PhysicsWorld::WheeledBody& b) {
-    for (int s : *b.wheels)
-      if (const WheelCollider* w = world_.LiveWheel(s)) {
-        HashFloat(hash, w->omega_);
-        HashFloat(hash, w->compression_);
-      }
-  });
+  for (const WheelCollider* w : stepWheels_) {
+    HashFloat(hash, w->omega_);
+    HashFloat(hash, w->compression_);
+  }
 }
 
 void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
@@ -107,6 +128,7 @@ void WheelStep::Forces(const PhysicsWorld::WheeledBody& b, float dt) {
   for (int s : *b.wheels) {
     WheelCollider* wheel = world_.LiveWheel(s);
     if (!wheel) continue;
+    stepWheels_.push_back(wheel);
     suspensions_.push_back(SuspensionOf(*wheel));
     suspensions_.back().wheel = wheel;
     lo.setMin(suspensions_.back().from), lo.setMin(suspensions_.back().to);
@@ -142,34 +164,20 @@ void WheelStep::Prepare(const PhysicsWorld::WheeledBody& b, WheelCollider& w, co
   const btVector3& gravity = world_.gravityVector();
   const float g = gravity.length();
   const float sprung = b.dynamic ? rb.mass / static_cast<float>(b.wheels->size()) : 0.0f;
-  const auto sane = [&](float& v, float fallback, const char* name) {
-    if (std::isfinite(v)) return;
-    world_.Warn(w, std::string("refused ") + name + " " + std::to_string(v));
-    v = fallback;
-  };
-  sane(w.motorTorque, 0, "motorTorque");
-  sane(w.brakeTorque, 0, "brakeTorque");
-  sane(w.steerAngle, 0, "steerAngle");
-  w.steerTurn_ = Quaternion::AngleAxis(w.steerAngle, Vector3::up());
-  w.steerTurnAngle_ = w.steerAngle;
-  // A curve the model cannot use (not finite, negative, out of order, absurdly stiff) is
-  // replaced by the default one: a bad value must not turn the body's pose into NaN.
-  const auto curve = [&](WheelFrictionCurve& c, WheelFrictionCurve& checked, const WheelFrictionCurve& fallback,
-                         const char* name) {
-    if (c == checked) return;
-    const bool usable = std::isfinite(c.extremumSlip) && std::isfinite(c.asymptoteSlip) && std::isfinite(c.extremumValue) &&
-                        std::isfinite(c.asymptoteValue) && std::isfinite(c.stiffness) && c.extremumSlip >= 0 &&
-                        c.asymptoteSlip >= c.extremumSlip && c.extremumValue >= 0 && c.asymptoteValue >= 0 &&
-                        c.stiffness >= 0 && c.extremumValue * c.stiffness <= kMaxGrip &&
-                        c.asymptoteValue * c.stiffness <= kMaxGrip;
-    if (!usable) {
-      world_.Warn(w, std::string("refused the ") + name + " friction curve");
-      c = fallback;
-    }
-    checked = c;
-  };
-  curve(w.forwardFriction, w.checkedForward_, WheelFrictionCurve::Forward(), "forward");
-  curve(w.sidewaysFriction, w.checkedSideways_, WheelFrictionCurve::Sideways(), "sideways");
+  if (!std::isfinite(w.motorTorque)) Refuse(w, w.motorTorque, "motorTorque");
+  if (!std::isfinite(w.brakeTorque)) Refuse(w, w.brakeTorque, "brakeTorque");
+  if (!std::isfinite(w.steerAngle)) Refuse(w, w.steerAngle, "steerAngle");
+  // The turn is made again only for another angle (to the bit: -0 and 0 turn differently).
+  if (!SameBits(w.steerAngle, w.steerTurnAngle_)) {
+    w.steerTurn_ = Quaternion::AngleAxis(w.steerAngle, Vector3::up());
+    w.steerTurnAngle_ = w.steerAngle;
+  }
+  // A curve the model cannot use is replaced by the default one: a bad value must not turn
+  // the body's pose into NaN. Unchanged curves are not checked again.
+  if (!(w.forwardFriction == w.checkedForward_))
+    CheckCurve(w, w.forwardFriction, w.checkedForward_, WheelFrictionCurve::Forward(), "forward");
+  if (!(w.sidewaysFriction == w.checkedSideways_))
+    CheckCurve(w, w.sidewaysFriction, w.checkedSideways_, WheelFrictionCurve::Sideways(), "sideways");
   const float radius = RadiusOf(w);
   const float travel = TravelOf(w);
   const float wheelMass = std::isfinite(w.mass) && w.mass > 0.01f ? w.mass : 0.01f;
@@ -297,7 +305,9 @@ void WheelStep::Apply(const PhysicsWorld::WheeledBody& b, WheelCollider& w, cons
   const float maxSpin = kMaxRimSpeed / radius;
   w.omega_ = std::isfinite(w.omega_) ? std::clamp(w.omega_, -maxSpin, maxSpin) : 0.0f;
   w.rpm_ = w.omega_ * 60.0f / (2.0f * std::numbers::pi_v<float>);
-  w.spinAngle_ = std::fmod(w.spinAngle_ + w.omega_ * dt * kRadToDeg, 360.0f);
+  // fmod would give back any angle within a turn as it is.
+  const float spin = w.spinAngle_ + w.omega_ * dt * kRadToDeg;
+  w.spinAngle_ = std::fabs(spin) < 360.0f ? spin : std::fmod(spin, 360.0f);
 }
 
 }  // namespace vg

@@ -38,6 +38,10 @@ class WheelStep : public PhysicsStepHook {
     float compression = 0, load = 0;
   };
   static Suspension SuspensionOf(const WheelCollider& w);
+  // Out of line: bad values are rare, and their warnings need strings.
+  [[gnu::cold]] void Refuse(WheelCollider& w, float& v, const char* name);
+  [[gnu::cold]] void CheckCurve(WheelCollider& w, WheelFrictionCurve& c, WheelFrictionCurve& checked,
+                                const WheelFrictionCurve& fallback, const char* name);
   void Forces(const PhysicsWorld::WheeledBody& b, float dt);
   // A wheel's ground, load and tyre input; then, once every tyre of the body is solved, what
   // its result does to the wheel and the body.
@@ -49,6 +53,7 @@ class WheelStep : public PhysicsStepHook {
   PhysicsWorld& world_;
   std::vector<Push> pushes_;              // one body's wheel impulses in a step
   std::vector<Suspension> suspensions_;  // one body's wheel rays in a step
+  std::vector<WheelCollider*> stepWheels_;  // every live wheel of the step, body by body
   std::vector<PhysicsWorld::GroundRay> groundRays_;  // and what they meet
   // One body's live wheels in a step, solved together.
   std::vector<Contact> contacts_;

@@ -86,6 +86,23 @@ TEST(PhysicsEvents, CrossingATriggerGivesOneEnterAStayPerStepAndOneExit) {
   EXPECT_NEAR(c.ball->velocity().z, 5.0f, 1e-4f);  // a trigger does not push
 }
 
+// Objects that nothing on them listens to are not sent the message; a listener that arrives
+// while its body is inside a trigger hears the rest of the visit.
+TEST(PhysicsEvents, AListenerAddedInsideATriggerHearsTheStaysAndTheExit) {
+  PhysicsScene s;
+  s.Trigger("Gate", {0, 0, 5}, {4, 4, 1});
+  Rigidbody& ball = s.DynamicSphere("Ball", {0, 0, 0}, 0.5f);
+  ball.useGravity = false;
+  ball.SetVelocity({0, 0, 5});
+  while (ball.gameObject().position().z < 5) s.Steps(1);
+  auto& probe = ball.gameObject().AddComponent<PhysicsProbe>();
+  s.Steps(100);
+  EXPECT_EQ(probe.Count("enter"), 0);
+  EXPECT_GT(probe.Count("stay Gate"), 3);
+  EXPECT_EQ(probe.Count("exit Gate"), 1);
+  EXPECT_EQ(probe.events.back(), "exit Gate");
+}
+
 TEST(PhysicsEvents, LeavingTheWorldInsideEnterSendsNoStayAndNoExit) {
   struct Case {
     const char* name;

@@ -195,6 +195,20 @@ TEST(WheelModel, WheelsInLanesSolveAsEachAlone) {
     inputs.push_back(in);
     names.push_back(std::string(c.name) + ", a step-shaped forward curve");
   }
+  // The substeps asked for, and more than the most.
+  for (int substeps : {3, WheelModel::kSubsteps + 2}) {
+    WheelModel::Input in = inputs[12];
+    in.substeps = substeps;
+    inputs.push_back(in);
+    names.push_back(names[12] + ", " + std::to_string(substeps) + " substeps asked for");
+  }
+  // A need of substeps on each side of whole numbers: a slow wheel whose speed sets it.
+  for (float vx = 3.0f; vx < 40.0f; vx *= 1.07f) {
+    WheelModel::Input in = base;
+    in.vx = vx, in.omega = vx / in.radius * 1.001f, in.load = 2950;
+    inputs.push_back(in);
+    names.push_back("rolling at " + std::to_string(vx));
+  }
   // Every window of one to five neighbours in one call (five takes two passes), so that lanes
   // with few and many substeps, on the ground and in the air, run side by side.
   for (auto set : {WheelModel::InstructionSet::Best, WheelModel::InstructionSet::Baseline})
