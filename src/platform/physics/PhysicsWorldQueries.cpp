@@ -454,7 +454,12 @@ void PhysicsWorld::TakeParts(Nearby& near) const {
   // Posed again only when the body moved or anything was rebuilt: the feelers of every car
   // that passes it in one step share one posing. The parts stay where they are kept (a body
   // is posed at most once in a gather, so nothing moves them until the next).
-  if (posed.revision != staticRevision_ || std::memcmp(&posed.at, &t, sizeof t) != 0) {
+  if (posed.revision == staticRevision_ && std::memcmp(&posed.at, &t, sizeof t) != 0) {
+    // Only moved: nothing was rebuilt since (every rebuild, removal or change of a part
+    // renews the revision), so each part keeps its shape and takes its new pose.
+    posed.at = t;
+    for (NearShape& shape : posed.shapes) shape.pose = t * colliders_[static_cast<std::size_t>(shape.slot)].local;
+  } else if (posed.revision != staticRevision_) {
     posed.revision = staticRevision_;
     posed.at = t;
     posed.shapes.clear();
