@@ -144,8 +144,9 @@ void BodyCompoundContacts::processCollision(const btCollisionObjectWrapper* a, c
   if (n == 0) return;
 
   // Contacts kept from the step before follow their bodies first.
-  for (int i = 0; i < n; ++i)
-    if (children_[i]) RefreshChildContacts(*children_[i], scratch_.manifolds, *result);
+  if (!ChildPairsRefreshThemselves(other, *result))
+    for (int i = 0; i < n; ++i)
+      if (children_[i]) RefreshChildContacts(*children_[i], scratch_.manifolds, *result);
 
   // Each part whose box meets the other shape's meets that shape; the part's box is kept for
   // the release below.

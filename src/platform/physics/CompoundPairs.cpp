@@ -1,6 +1,8 @@
 // The choice, per pair, between the world's compound algorithms and Bullet's.
 #include "platform/physics/CompoundPairs.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <new>
 
@@ -26,6 +28,11 @@ void RefreshChildContacts(btCollisionAlgorithm& child, btManifoldArray& manifold
     result.setPersistentManifold(nullptr);
   }
   manifolds.resize(0);
+}
+
+bool ChildPairsRefreshThemselves(const btCollisionObjectWrapper* other, const btManifoldResult& result) {
+  return result.m_closestPointDistanceThreshold == 0 && !gCompoundChildShapePairCallback &&
+         other->getCollisionShape()->isCompound();
 }
 
 void ProcessChildPair(btCollisionAlgorithm& pair, const btCollisionObjectWrapper* compoundWrap,

@@ -15,6 +15,12 @@ namespace vg {
 // Steps both of the world's compound algorithms take, as Bullet's compound algorithm does.
 // A child pair's kept contacts follow their bodies (before the step's new contacts).
 void RefreshChildContacts(btCollisionAlgorithm& child, btManifoldArray& scratch, btManifoldResult& result);
+// Whether the child pairs against `other` refresh their own kept contacts before anything reads
+// them, so that a refresh by the compound's algorithm beforehand only repeats theirs: a pair
+// with a compound is a compound algorithm, which does that first, and a child left out of the
+// step's tests lets go of its pair in the same step (without a closest-points reach the two
+// tests are one).
+bool ChildPairsRefreshThemselves(const btCollisionObjectWrapper* other, const btManifoldResult& result);
 // Runs `run()` with the child standing in for the compound on its side of `result`, so that
 // the contacts it adds name the child through its index.
 template <class Run>

@@ -109,18 +109,23 @@ void MergedStaticContacts::processCollision(const btCollisionObjectWrapper* a, c
   }
   if (compound->getNumChildShapes() == 0) return;
 
-  // Contacts kept from the step before follow their bodies first.
-  for (int i = 0; i < children_.size(); ++i) RefreshChildContacts(*children_[i].algorithm, scratch_.manifolds, *result);
+  // Contacts kept from the step before follow their bodies first. At the origin a child's box
+  // in the tree is the box its own test and its release use, so a kept child left out of the
+  // walk is let go of too.
+  const btTransform& compoundPose = compoundWrap->getWorldTransform();
+  const bool atOrigin = IsIdentity(compoundPose);
+  if (!(atOrigin && ChildPairsRefreshThemselves(other, *result)))
+    for (int i = 0; i < children_.size(); ++i)
+      RefreshChildContacts(*children_[i].algorithm, scratch_.manifolds, *result);
 
   // The children whose boxes in the tree meet the other shape's, in the order a walk of the
   // tree meets them: every such leaf lies among those kept for a box around this one.
   // A batch stands at the origin: there the other shape's pose in its frame is its own
   // (the same numbers Bullet's inverse-and-product gives, save the sign of a zero).
-  const btTransform& compoundPose = compoundWrap->getWorldTransform();
   btVector3 otherMin, otherMax;  // the other shape's box in the world, for each child's test
   other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
   btVector3 lo = otherMin, hi = otherMax;
-  if (!IsIdentity(compoundPose))
+  if (!atOrigin)
     other->getCollisionShape()->getAabb(compoundPose.inverse() * other->getWorldTransform(), lo, hi);
   const btScalar reach = result->m_closestPointDistanceThreshold;
   lo -= btVector3(reach, reach, reach);
