@@ -1,6 +1,6 @@
 // Marking lone polygons: each polygon against those whose bounds come near it, by height
 // and then by a separating-axis test of the two outlines seen from above. Rivals: every
-// polygon whose bounds come within twice the reach of a polygon's, kept with its bounds.
+// polygon whose bounds come within a margin of a polygon's, kept with its bounds.
 #include "platform/navigation/LonePolygons.h"
 
 #include <recastnavigation/DetourNavMesh.h>
@@ -110,9 +110,9 @@ double Outside(double v, double lo, double hi) { return std::max({0.0, lo - v, v
 }  // namespace
 
 void LonePolygons::Mark(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter,
-                        float climb, float reach) {
+                        float climb, Vector3 extents) {
   MarkLone(mesh, query, filter, climb);
-  MarkRivals(mesh, query, filter, climb, reach);
+  MarkRivals(mesh, query, filter, climb, extents);
 }
 
 void LonePolygons::MarkLone(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter,
@@ -170,13 +170,13 @@ void LonePolygons::MarkLone(const dtNavMesh& mesh, const dtNavMeshQuery& query, 
 }
 
 void LonePolygons::MarkRivals(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter,
-                              float climb, float reach) {
+                              float climb, Vector3 extents) {
   climb_ = climb;
-  reach_ = std::max(0.0f, reach);
+  // Wide enough for a point a search finds a polygon from (within its extents) to have a
+  // rival within a few metres of it on the list.
+  across_ = 2 * std::max(extents.x, extents.z) + 1;
+  upDown_ = 2 * extents.y;
   rivals_.clear();
-  // A point within the reach of a polygon lies within the reach across and a climb and the
-  // reach up or down of its bounds; a polygon nearer to it lies as far again from the point.
-  const float across = 2 * reach_ + 0.05f, upDown = 2 * (climb + reach_) + 0.05f;
   std::array<dtPolyRef, 256> near{};
   for (int t = 0; t < mesh.getMaxTiles(); ++t) {
     const dtMeshTile* tile = mesh.getTile(t);
@@ -186,13 +186,16 @@ void LonePolygons::MarkRivals(const dtNavMesh& mesh, const dtNavMeshQuery& query
     for (int i = 0; i < tile->header->polyCount; ++i) {
       const Outline own = OutlineOf(*tile, tile->polys[i]);
       const float centre[3] = {(own.minX + own.maxX) / 2, (own.minY + own.maxY) / 2, (own.minZ + own.maxZ) / 2};
-      const float half[3] = {(own.maxX - own.minX) / 2 + across, (own.maxY - own.minY) / 2 + upDown,
-                             (own.maxZ - own.minZ) / 2 + across};
+      const float half[3] = {(own.maxX - own.minX) / 2 + across_, (own.maxY - own.minY) / 2 + upDown_,
+                             (own.maxZ - own.minZ) / 2 + across_};
       int count = 0;
       const dtStatus s = query.queryPolygons(centre, half, &filter, near.data(), &count, static_cast<int>(near.size()));
       if (dtStatusFailed(s) || dtStatusDetail(s, DT_BUFFER_TOO_SMALL) || count >= static_cast<int>(near.size()))
         continue;
-      Span& span = entries[static_cast<std::size_t>(i)].rivals;
+      Entry& entry = entries[static_cast<std::size_t>(i)];
+      entry.minX = own.minX, entry.minY = own.minY, entry.minZ = own.minZ;
+      entry.maxX = own.maxX, entry.maxY = own.maxY, entry.maxZ = own.maxZ;
+      Span& span = entry.rivals;
       span.first = static_cast<std::uint32_t>(rivals_.size());
       for (int k = 0; k < count; ++k) {
         const dtPolyRef ref = near[static_cast<std::size_t>(k)];
@@ -209,13 +212,22 @@ void LonePolygons::MarkRivals(const dtNavMesh& mesh, const dtNavMeshQuery& query
   }
 }
 
-bool LonePolygons::Unrivalled(const dtNavMesh& mesh, std::uint32_t ref, Vector3 p, float own) const {
-  if (!(own <= reach_)) return false;
+bool LonePolygons::Unrivalled(const dtNavMesh& mesh, std::uint32_t ref, Vector3 p, Vector3 onRef, float own,
+                              Vector3 extents) const {
   unsigned int salt = 0, it = 0, ip = 0;
   mesh.decodePolyId(ref, salt, it, ip);
   if (it >= polygons_.size() || ip >= polygons_[it].size() || polygons_[it][ip].rivals.count < 0) return false;
-  const Span span = polygons_[it][ip].rivals;
-  const double need = own + kRivalMargin, need2 = need * need;
+  const Entry& entry = polygons_[it][ip];
+  const double need = double{own} + kRivalMargin, need2 = need * need;
+  // The search reaches `ref`: its nearest point lies within the extents. Every polygon off
+  // the list lies farther than the list's margins from ref's bounds, so this far from p.
+  const auto within = [](float a, float b, float e) { return std::fabs(double{a} - b) + kRivalMargin <= e; };
+  if (!(within(p.x, onRef.x, extents.x) && within(p.y, onRef.y, extents.y) && within(p.z, onRef.z, extents.z)))
+    return false;
+  const double offX = Outside(p.x, entry.minX, entry.maxX), offZ = Outside(p.z, entry.minZ, entry.maxZ);
+  const double off = std::sqrt(offX * offX + offZ * offZ), offY = Outside(p.y, entry.minY, entry.maxY);
+  if (!(need <= across_ - off && need <= upDown_ - offY - climb_)) return false;
+  const Span span = entry.rivals;
   // A rival's measure is at least what its bounds allow: the straight distance to them, or,
   // where the point may lie over it, the height past a climb; then the same for its outline.
   const auto overBound = [this](double up) {

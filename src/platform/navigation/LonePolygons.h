@@ -25,23 +25,24 @@ class LonePolygons {
   // What is left for the rounding of polygon bounds up and down.
   static constexpr float kHeightMargin = 0.25f;
 
-  // Looks at every polygon once (with the mesh's own filter and climb). `reach`: how far a
-  // point may be from its polygon, in Detour's nearest measure, for Unrivalled to answer.
+  // Looks at every polygon once (with the mesh's own filter and climb, and the extents its
+  // nearest-polygon searches use).
   void Mark(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter, float climb,
-            float reach);
+            Vector3 extents);
   // How deep inside the outline of the lone polygon `ref` the point lies (seen from above);
   // negative when `ref` is not lone, not a polygon of this mesh, or the point lies outside.
   float Depth(const dtNavMesh& mesh, std::uint32_t ref, Vector3 p) const;
-  // Whether Detour's nearest-polygon search, within extents that reach `ref`, must answer
-  // `ref` for p, which is `own` from it in the search's measure (the height past a climb
-  // over it, else the straight distance): every rival is farther by a margin, whatever
-  // its shape within its bounds. False when it cannot tell.
-  bool Unrivalled(const dtNavMesh& mesh, std::uint32_t ref, Vector3 p, float own) const;
+  // Whether Detour's nearest-polygon search within `extents` must answer `ref` for p, whose
+  // nearest point on `ref` is `onRef`, `own` from it in the search's measure (the height
+  // past a climb over it, else the straight distance): every rival is farther by a margin,
+  // whatever its shape within its bounds. False when it cannot tell.
+  bool Unrivalled(const dtNavMesh& mesh, std::uint32_t ref, Vector3 p, Vector3 onRef, float own,
+                  Vector3 extents) const;
 
  private:
   void MarkLone(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter, float climb);
   void MarkRivals(const dtNavMesh& mesh, const dtNavMeshQuery& query, const dtQueryFilter& filter, float climb,
-                  float reach);
+                  Vector3 extents);
   struct Rival {
     float minX, minY, minZ, maxX, maxY, maxZ;  // bounds, the surface's own heights included
     std::uint32_t ref;
@@ -58,11 +59,13 @@ class LonePolygons {
   struct Entry {
     Span edges;   // in edges_, for a lone polygon only
     Span rivals;  // in rivals_
+    float minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;  // its own bounds
   };
   std::vector<std::vector<Entry>> polygons_;  // per tile, per polygon
   std::vector<Edge> edges_;
   std::vector<Rival> rivals_;
-  float climb_ = 0, reach_ = 0;
+  float climb_ = 0;
+  float across_ = 0, upDown_ = 0;  // how far beyond a polygon's bounds its rivals are listed
 };
 
 }  // namespace vg

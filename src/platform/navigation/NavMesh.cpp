@@ -312,10 +312,8 @@ NavMeshBuild NavMesh::Build(const NavMeshGeometry& g, const NavMeshSettings& s) 
     result.error = "navigation: could not create the query";
     return result;
   }
-  // Placing a point without a search answers for points up to this far from their polygon,
-  // which a search within the extents still reaches.
-  const float reach = std::min({s.searchExtents.x, s.searchExtents.z, s.searchExtents.y - s.agentClimb}) - 0.1f;
-  mesh->parts_->lone.Mark(*mesh->parts_->mesh, *mesh->parts_->query, mesh->parts_->filter, s.agentClimb, reach);
+  mesh->parts_->lone.Mark(*mesh->parts_->mesh, *mesh->parts_->query, mesh->parts_->filter, s.agentClimb,
+                          s.searchExtents);
   result.mesh = std::move(mesh);
   return result;
 }
@@ -380,7 +378,8 @@ bool NavMesh::OnHint(Vector3 p, std::uint32_t hint, float (&onMesh)[3], bool& ov
       climb + own + LonePolygons::kHeightMargin <= settings_.searchExtents.y)
     return true;
   // Else when every polygon that could be as near lies farther by its bounds or outline.
-  return parts_->lone.Unrivalled(*parts_->mesh, hint, p, own);
+  return parts_->lone.Unrivalled(*parts_->mesh, hint, p, {onMesh[0], onMesh[1], onMesh[2]}, own,
+                                 settings_.searchExtents);
 }
 
 bool NavMesh::Start(Vector3 from, const NavCorridor& corridor, std::uint32_t& ref, float (&start)[3],

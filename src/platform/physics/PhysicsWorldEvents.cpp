@@ -16,15 +16,6 @@ void PhysicsWorld::CollectPairs() {
   points_.clear();
   const int n = dispatcher_->getNumManifolds();
   int order = 0;
-  // The collider an object's contact points belong to, when that does not depend on the
-  // point (a collider's own object, a body of one part); kByPoint for a compound's parts.
-  constexpr int kByPoint = -2;
-  const auto oneCollider = [&](const btCollisionObject* o, const ObjectInfo& info) {
-    if (info.kind == Kind::Collider) return info.slot;
-    if (info.kind == Kind::Body && bodies_[static_cast<std::size_t>(info.slot)].children.size() <= 1)
-      return ColliderOfHit(o, 0);
-    return kByPoint;
-  };
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const int k = m->getNumContacts();
@@ -35,11 +26,10 @@ void PhysicsWorld::CollectPairs() {
     const auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
     if (!i0 || !i1) continue;
     const bool anyDynamic = i0->dynamic || i1->dynamic;
-    const int one0 = oneCollider(o0, *i0), one1 = oneCollider(o1, *i1);
     for (int j = 0; j < k; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      const int s0 = one0 != kByPoint ? one0 : ColliderOfHit(o0, pt.m_index0);
-      const int s1 = one1 != kByPoint ? one1 : ColliderOfHit(o1, pt.m_index1);
+      const int s0 = ColliderOfHit(o0, pt.m_index0);
+      const int s1 = ColliderOfHit(o1, pt.m_index1);
       if (s0 < 0 || s1 < 0 || s0 == s1) continue;
       const ColliderRec& r0 = colliders_[s0];
       const ColliderRec& r1 = colliders_[s1];

@@ -380,7 +380,12 @@ void PhysicsWorld::TakeParts(Nearby& near) const {
   PosedParts& posed = posedParts_[slot];
   // Posed again only when the body moved or anything was rebuilt: the feelers of every car
   // that passes it in one step share one posing.
-  if (posed.revision != staticRevision_ || std::memcmp(&posed.at, &t, sizeof t) != 0) {
+  if (posed.revision == staticRevision_ && std::memcmp(&posed.at, &t, sizeof t) != 0) {
+    // Only moved: nothing was rebuilt since (every rebuild, removal or change of a part
+    // renews the revision), so each part keeps its shape and takes its new pose.
+    posed.at = t;
+    for (NearShape& shape : posed.shapes) shape.pose = t * colliders_[static_cast<std::size_t>(shape.slot)].local;
+  } else if (posed.revision != staticRevision_) {
     posed.revision = staticRevision_;
     posed.at = t;
     posed.shapes.clear();

@@ -262,7 +262,7 @@ TEST(NavMeshTest, APointOverSlopesIsPlacedWhereTheFullSearchPlacesIt) {
     for (float z = -22; z <= 60; z += 0.61f) {
       NavPoint ground;
       if (!mesh.SamplePosition({x, 20, z}, ground) && !mesh.SamplePosition({x, 8, z}, ground)) continue;
-      for (const float above : {0.05f, 0.6f, 1.1f, 1.7f, 2.6f}) {
+      for (const float above : {0.05f, 0.6f, 1.1f, 1.7f, 2.6f, 3.3f}) {
         const Vector3 p{x, ground.position.y + above, z};
         NavPoint fresh;
         if (!mesh.SamplePosition(p, fresh)) continue;

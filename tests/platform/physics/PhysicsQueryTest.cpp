@@ -191,7 +191,7 @@ TEST(PhysicsQuery, RaycastEachGivesWhatARaycastEachWouldGive) {
                         {Physics::kAllLayers, QueryTriggerInteraction::Ignore},
                         {1u << 8, QueryTriggerInteraction::Collide}};
   std::set<std::string> met;
-  for (const Case& k : cases) {
+  const auto compare = [&](const Case& k) {
     std::vector<RaycastHit> hits(rays.size());
     const int count = Physics::RaycastEach(s.engine, rays, hits, k.mask, k.triggers);
     int expected = 0;
@@ -212,7 +212,11 @@ TEST(PhysicsQuery, RaycastEachGivesWhatARaycastEachWouldGive) {
     }
     EXPECT_EQ(count, expected);
     EXPECT_GT(count, 5);  // the fan does meet the scene
-  }
+  };
+  for (const Case& k : cases) compare(k);
+  // Moved and turned with nothing rebuilt: the cart's kept parts take their new poses.
+  cart.SetPositionAndRotation({-6.6f, 0.1f, -4.7f}, Quaternion::AngleAxis(55, Vector3::up()));
+  for (const Case& k : cases) compare(k);
   for (const char* part : {"Deck", "Dome", "Pole", "Flag"}) EXPECT_TRUE(met.count(part)) << part;
 }
 
