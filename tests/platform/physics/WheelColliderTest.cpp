@@ -182,6 +182,24 @@ TEST(WheelCollider, FreeRollingWheelShowsNoSlipAndItsSpeedInRpm) {
   }
 }
 
+TEST(WheelCollider, EachWheelFindsGroundByItsOwnLayerAndPassesThroughTriggers) {
+  // A body's wheel rays are cast together, each with its own layer's row: a wheel on a layer
+  // that ignores the ground's finds none while its neighbours stand on it, and a trigger
+  // under the wheels is no ground.
+  Chassis c;
+  c.s.engine.layers().SetCollides(9, 0, false);
+  c.wheels[0]->gameObject().layer = 9;
+  c.s.Trigger("Puddle", {0, 0.2f, 0}, {10, 0.2f, 10});
+  c.s.Steps(15);  // down on three wheels, before it tips onto the fourth corner
+  WheelHit hit;
+  EXPECT_FALSE(c.wheels[0]->GetGroundHit(hit));
+  for (std::size_t i = 1; i < 4; ++i) {
+    SCOPED_TRACE("wheel " + std::to_string(i));
+    ASSERT_TRUE(c.wheels[i]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+  }
+}
+
 TEST(WheelCollider, FrictionCurveRisesToTheExtremumAndSettlesOnTheAsymptote) {
   const WheelFrictionCurve f = WheelFrictionCurve::Forward();
   EXPECT_EQ(f.Evaluate(0), 0);
