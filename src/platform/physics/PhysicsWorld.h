@@ -156,7 +156,9 @@ class PhysicsWorld {
   // Gathers once what lies in a box around several short rays (one body's wheels), for
   // CastGrounds to test those objects alone; triggers only for rays that hit them. An owner
   // that gathers every step keeps the static pieces around it from one gather to the next.
-  void GatherNear(btVector3 min, btVector3 max, bool hitTriggers = false, const void* owner = nullptr) const;
+  // Shapes on layers that `mask` refuses are left out, except a body's parts (taken when met).
+  void GatherNear(btVector3 min, btVector3 max, bool hitTriggers = false, const void* owner = nullptr,
+                  std::uint32_t mask = ~0u) const;
   // Each ray's ground among what the last GatherNear found, all rays against each object at
   // once; the rays must lie inside its box.
   void CastGrounds(std::span<GroundRay> rays, int excludeBody) const;
@@ -304,27 +306,30 @@ class PhysicsWorld {
   // Rays are tested exactly against boxes and spheres (Bullet's convex ray cast misses or
   // misplaces hits on large boxes, which the wheels would feel); Bullet does meshes and capsules.
   struct BroadphaseRay;
-  struct NearShape;
-  // A broadphase leaf near a group of rays, with its box as the broadphase holds it (for a
-  // piece of a batch of static pieces, its box in the batch's own tree), and the shapes a ray
-  // that meets that box is tested against: a collider's own, a body's parts, or the piece.
-  struct Nearby {
-    btVector3 box[2];
-    const btCollisionObject* unposed = nullptr;  // a body whose parts are not yet taken
-    int body = -1;             // the owning body slot, for the wheels to pass over their own
-    int first = 0, count = 0;  // in nearShapes_, or in `parts`
-    const NearShape* parts = nullptr;  // a body's parts once taken: its posing, kept in posedParts_
-  };
   // One shape near the rays, with what a ray asks of it taken once per gather: its pose in the
-  // world, its size and whether the layer mask and the trigger rule let it be hit.
+  // world, its size, and what the layer mask and the trigger rule need of it (its object's
+  // layer is read at each use, so a kept shape follows a change of layer).
   struct NearShape {
     btTransform pose;
     btVector3 extent;  // a box's half extents with its margin; x: a sphere's radius
     int slot = -1;     // collider slot
     Shape shape = Shape::Box;
     bool trigger = false;
-    std::uint32_t layerBit = 0;  // 1 << the collider's layer; 0 once it has left the world
-    bool Allowed(std::uint32_t mask, bool hitTriggers) const { return (mask & layerBit) && (hitTriggers || !trigger); }
+    const int* layer = nullptr;  // the collider's object's layer
+    bool Allowed(std::uint32_t mask, bool hitTriggers) const { return InMask(mask) && (hitTriggers || !trigger); }
+    bool InMask(std::uint32_t mask) const { return (mask >> std::clamp(*layer, 0, 31)) & 1u; }
+  };
+  // A broadphase leaf near a group of rays, with its box as the broadphase holds it (for a
+  // piece of a batch of static pieces, its box in the batch's own tree), and the shapes a ray
+  // that meets that box is tested against: a collider's own, a body's parts, or the piece.
+  // The shapes are read where they are kept (a kept piece, a body's posed parts) rather than
+  // copied; only a collider with an object of its own is posed into nearShapes_.
+  struct Nearby {
+    btVector3 box[2];
+    const btCollisionObject* unposed = nullptr;  // a body whose parts are not yet taken
+    int body = -1;                     // the owning body slot, for the wheels to pass over their own
+    const NearShape* shapes = nullptr;  // where the shapes are kept; null: in nearShapes_
+    int first = 0, count = 0;          // in nearShapes_ when not kept elsewhere
   };
   static constexpr float kNearMargin = 0.05f;
   // What one owner's gathers keep of the static colliders around its rays: every piece of a
@@ -337,9 +342,8 @@ class PhysicsWorld {
   // mover into that set only in its pair update (once a step), putting it at the head of the
   // set's list, so an unchanged head at most one update later means no mover came to rest.
   struct NearPiece {
-    btDbvtVolume box;   // in its batch's tree
-    NearShape shape;    // its layer bit taken afresh at each use
-    const int* layer;   // the piece's object's layer
+    btDbvtVolume box;  // in its batch's tree
+    NearShape shape;
   };
   struct NearCache {
     std::uint64_t revision = 0;  // staticRevision_ when filled
@@ -352,22 +356,22 @@ class PhysicsWorld {
     int pass = 0;                                   // the broadphase's pair updates when last used
   };
   static constexpr float kKeepMargin = 4.0f;
-  // A body's parts as a gather last posed them, with each one's layer read at each use.
+  // A body's parts as a gather last posed them.
   struct PosedParts {
     std::uint64_t revision = 0;  // staticRevision_ when posed
     btTransform at;              // the body's pose then
     std::vector<NearShape> shapes;
-    std::vector<const int*> layers;
   };
   bool NearCacheHolds(const NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const;
   void FillNearCache(NearCache& cache, const btDbvtVolume& bounds, bool hitTriggers) const;
-  void NearLeaf(const btDbvtNode* leaf, bool hitTriggers) const;
-  void TakeNearCache(const NearCache& cache, const btDbvtVolume& bounds) const;
+  void NearLeaf(const btDbvtNode* leaf, bool hitTriggers, std::uint32_t mask) const;
+  void TakeNearCache(const NearCache& cache, const btDbvtVolume& bounds, std::uint32_t mask) const;
   static bool StaysStill(const ObjectInfo& info);  // a batch, or a collider without a body that never moves
   void StaticsChanged();
   bool MakeNearShape(int slot, const btTransform& pose, NearShape& s) const;
-  void AddNearShape(int slot, const btTransform& pose) const;
-  void TakeParts(Nearby& near) const;  // a body's parts, posed, for `near` to read in place
+  // Poses a collider's shape at the end of nearShapes_ if the mask and the trigger rule let it be hit.
+  bool AddNearShape(int slot, const btTransform& pose, bool hitTriggers, std::uint32_t mask) const;
+  void TakeParts(Nearby& near) const;  // a body's parts, posed where they are kept
   bool RayNear(const NearShape& shape, const btVector3& from, const btVector3& to, float& fraction,
                btVector3& normal) const;
   struct RayEnds {

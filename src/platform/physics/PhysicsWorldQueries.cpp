@@ -65,6 +65,65 @@ struct BatchChildrenOnRay : btDbvt::ICollide {
   Visit& visit_;
 };
 
+// The exact tests of a ray against a box and a sphere.
+// A ray's start in a box's frame; a ray that starts inside (or on) the box hits nothing,
+// which the slabs would find too: no face lies ahead of its start.
+bool StartsInBox(const btVector3& h, const btTransform& t, const btVector3& from, btVector3& o) {
+  o = t.invXform(from);
+  return std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z();
+}
+
+// Slabs in the box's frame, for a ray whose start `o` there lies outside the box.
+bool RayBoxFrom(const btVector3& h, const btTransform& t, const btVector3& o, const btVector3& to, float& fraction,
+                btVector3& normal) {
+  const btVector3 d = t.invXform(to) - o;
+  float enter = 0, leave = 1;
+  int axis = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < -h[i] || o[i] > h[i]) return false;
+      continue;
+    }
+    float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+    float s = -1;
+    if (t0 > t1) std::swap(t0, t1), s = 1;
+    if (t0 > enter) enter = t0, axis = i, sign = s;
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // started inside
+  btVector3 n(0, 0, 0);
+  n[axis] = sign;
+  fraction = enter;
+  normal = t.getBasis() * n;
+  return true;
+}
+
+bool RayBox(const btVector3& h, const btTransform& t, const btVector3& from, const btVector3& to, float& fraction,
+            btVector3& normal) {
+  btVector3 o;
+  return !StartsInBox(h, t, from, o) && RayBoxFrom(h, t, o, to, fraction, normal);
+}
+
+// A ray that starts inside hits nothing.
+bool RaySphere(float radius, const btVector3& centre, const btVector3& from, const btVector3& to, float& fraction,
+               btVector3& normal) {
+  const btVector3 o = from - centre;
+  const btVector3 d = to - from;
+  const float a = d.length2();
+  const float b = o.dot(d);
+  const float c = o.length2() - radius * radius;
+  if (c <= 0 || a <= 0) return false;
+  const float disc = b * b - a * c;
+  if (disc < 0) return false;
+  const float f = (-b - std::sqrt(disc)) / a;
+  if (f < 0 || f > 1) return false;
+  fraction = f;
+  normal = (o + d * f).normalized();
+  return true;
+}
+
 }  // namespace
 
 // Closest convex sweep hit. Hits the sweep starts in, or that it moves away from, are
@@ -200,21 +259,34 @@ void PhysicsWorld::ClosestNear(const RayFan& fan, const std::uint32_t (&masks)[R
     const std::uint32_t lanes = fan.Meets(near.box);
     if (!lanes) continue;
     if (near.unposed) TakeParts(near);
-    const NearShape* shape = near.parts ? near.parts : nearShapes_.data() + near.first;
+    const NearShape* shape = near.shapes ? near.shapes : nearShapes_.data() + near.first;
     for (const NearShape* end = shape + near.count; shape != end; ++shape) {
       if (shape->trigger && !triggers) continue;
-      for (std::uint32_t m = lanes; m; m &= m - 1) {
-        const int i = std::countr_zero(m);
-        if (!(masks[i] & shape->layerBit) || !RayNear(*shape, fan.from(i), fan.to(i), f, n)) continue;
-        // The same hit whatever order the candidates come in: the nearest, then the lowest slot.
+      // The same hit whatever order the candidates come in: the nearest, then the lowest slot.
+      const auto keep = [&](int i) {
         FanHit& b = best[i];
         if (f < b.fraction || (f == b.fraction && shape->slot < b.slot)) b = {shape->slot, f, n};
+      };
+      if (shape->shape == Shape::Box && fan.oneOrigin()) {
+        // The rays' common start is put in the box's frame once; inside, none of them hits it.
+        btVector3 o;
+        if (StartsInBox(shape->extent, shape->pose, fan.from(0), o)) continue;
+        for (std::uint32_t m = lanes; m; m &= m - 1) {
+          const int i = std::countr_zero(m);
+          if (shape->InMask(masks[i]) && RayBoxFrom(shape->extent, shape->pose, o, fan.to(i), f, n)) keep(i);
+        }
+        continue;
+      }
+      for (std::uint32_t m = lanes; m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (shape->InMask(masks[i]) && RayNear(*shape, fan.from(i), fan.to(i), f, n)) keep(i);
       }
     }
   }
 }
 
-void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers, const void* owner) const {
+void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers, const void* owner,
+                              std::uint32_t mask) const {
   // A little more than the rays' own box, so that no rounding at its faces drops a leaf
   // that the broadphase's ray walk would have found.
   const btVector3 margin(kNearMargin, kNearMargin, kNearMargin);
@@ -233,23 +305,26 @@ void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers, co
       FillNearCache(cache, btDbvtVolume::FromMM(min - keep, max + keep), hitTriggers);
     }
     cache.pass = broadphase_->m_pid;
-    // The moving set holds every mover that moved lately, and no static the cache lacks.
-    LeavesInBox(broadphase_->m_sets[btDbvtBroadphase::DYNAMIC_SET], bounds, nodeStack_, [&](const btDbvtNode* leaf) {
-      const auto* info = static_cast<const ObjectInfo*>(
-          static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject)->getUserPointer());
-      if (info && !StaysStill(*info)) NearLeaf(leaf, hitTriggers);
-    });
+    // The moving set holds every mover that moved lately, and no static the cache lacks. Its
+    // few objects are read from the broadphase's lists of them (one per stage before the
+    // still one) rather than by a walk down its tree: the same leaves, in another order.
+    for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT; ++stage)
+      for (const btDbvtProxy* proxy = broadphase_->m_stageRoots[stage]; proxy; proxy = proxy->links[1]) {
+        if (!Intersect(proxy->leaf->volume, bounds)) continue;
+        const auto* info = static_cast<const ObjectInfo*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        if (info && !StaysStill(*info)) NearLeaf(proxy->leaf, hitTriggers, mask);
+      }
     for (const btCollisionObject* o : cache.resting) {
       const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
       // Out of the fixed set since, the walk above met it; out of the world, nothing meets it.
       if (proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT && Intersect(proxy->leaf->volume, bounds))
-        NearLeaf(proxy->leaf, hitTriggers);
+        NearLeaf(proxy->leaf, hitTriggers, mask);
     }
-    TakeNearCache(cache, bounds);
+    TakeNearCache(cache, bounds, mask);
     return;
   }
   for (const btDbvt& tree : broadphase_->m_sets)
-    LeavesInBox(tree, bounds, nodeStack_, [&](const btDbvtNode* leaf) { NearLeaf(leaf, hitTriggers); });
+    LeavesInBox(tree, bounds, nodeStack_, [&](const btDbvtNode* leaf) { NearLeaf(leaf, hitTriggers, mask); });
   // A batch is one broadphase object over many pieces: its pieces in the box come from its
   // own tree, once, instead of a walk down that tree for every ray.
   for (const btCollisionObject* o : candidates_) {
@@ -257,14 +332,13 @@ void PhysicsWorld::GatherNear(btVector3 min, btVector3 max, bool hitTriggers, co
     LeavesInBox(*g.compound->getDynamicAabbTree(), bounds, nodeStack_, [&](const btDbvtNode* leaf) {
       const int slot = g.members[static_cast<std::size_t>(leaf->dataAsInt)];
       const int first = static_cast<int>(nearShapes_.size());
-      AddNearShape(slot, colliders_[static_cast<std::size_t>(slot)].local);
-      if (static_cast<int>(nearShapes_.size()) > first)
-        nearby_.push_back({{leaf->volume.Mins(), leaf->volume.Maxs()}, nullptr, -1, first, 1});
+      if (AddNearShape(slot, colliders_[static_cast<std::size_t>(slot)].local, hitTriggers, mask))
+        nearby_.push_back({{leaf->volume.Mins(), leaf->volume.Maxs()}, nullptr, -1, nullptr, first, 1});
     });
   }
 }
 
-void PhysicsWorld::NearLeaf(const btDbvtNode* leaf, bool hitTriggers) const {
+void PhysicsWorld::NearLeaf(const btDbvtNode* leaf, bool hitTriggers, std::uint32_t mask) const {
   const auto* o = static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject);
   const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
   if (!info || (info->trigger && !hitTriggers)) return;
@@ -272,7 +346,7 @@ void PhysicsWorld::NearLeaf(const btDbvtNode* leaf, bool hitTriggers) const {
     candidates_.push_back(o);
     return;
   }
-  Nearby near{{leaf->volume.Mins(), leaf->volume.Maxs()}, nullptr, info->body, static_cast<int>(nearShapes_.size()), 0};
+  Nearby near{{leaf->volume.Mins(), leaf->volume.Maxs()}, nullptr, info->body, nullptr, static_cast<int>(nearShapes_.size()), 0};
   if (info->kind == Kind::Body) {
     // A body's parts are taken when a ray first meets its box: the wheels' own body, or
     // the cars a feeler passes by, never are.
@@ -281,9 +355,9 @@ void PhysicsWorld::NearLeaf(const btDbvtNode* leaf, bool hitTriggers) const {
     nearby_.push_back(near);
     return;
   }
-  AddNearShape(info->slot, o->getWorldTransform());
-  near.count = static_cast<int>(nearShapes_.size()) - near.first;
-  if (near.count > 0) nearby_.push_back(near);
+  if (!AddNearShape(info->slot, o->getWorldTransform(), hitTriggers, mask)) return;
+  near.count = 1;
+  nearby_.push_back(near);
 }
 
 bool PhysicsWorld::StaysStill(const ObjectInfo& info) {
@@ -324,30 +398,26 @@ void PhysicsWorld::FillNearCache(NearCache& cache, const btDbvtVolume& bounds, b
     const BatchRec& g = batches_[static_cast<std::size_t>(static_cast<const ObjectInfo*>(o->getUserPointer())->slot)];
     LeavesInBox(*g.compound->getDynamicAabbTree(), bounds, nodeStack_, [&](const btDbvtNode* leaf) {
       const int slot = g.members[static_cast<std::size_t>(leaf->dataAsInt)];
-      NearPiece piece{leaf->volume, {}, nullptr};
-      if (!MakeNearShape(slot, colliders_[static_cast<std::size_t>(slot)].local, piece.shape)) return;
-      piece.layer = &colliders_[static_cast<std::size_t>(slot)].c->gameObject().layer;
-      cache.pieces.push_back(piece);
+      NearPiece piece{leaf->volume, {}};
+      if (MakeNearShape(slot, colliders_[static_cast<std::size_t>(slot)].local, piece.shape)) cache.pieces.push_back(piece);
     });
   }
   candidates_.clear();
 }
 
-void PhysicsWorld::TakeNearCache(const NearCache& cache, const btDbvtVolume& bounds) const {
+void PhysicsWorld::TakeNearCache(const NearCache& cache, const btDbvtVolume& bounds, std::uint32_t mask) const {
   // A static collider's box is read from the broadphase as a walk would meet it.
   for (const btCollisionObject* o : cache.lone) {
     const btDbvtVolume& box = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume;
     if (!Intersect(box, bounds)) continue;
     const int first = static_cast<int>(nearShapes_.size());
-    AddNearShape(static_cast<const ObjectInfo*>(o->getUserPointer())->slot, o->getWorldTransform());
-    if (static_cast<int>(nearShapes_.size()) > first) nearby_.push_back({{box.Mins(), box.Maxs()}, nullptr, -1, first, 1});
+    if (AddNearShape(static_cast<const ObjectInfo*>(o->getUserPointer())->slot, o->getWorldTransform(), cache.hitTriggers,
+                     mask))
+      nearby_.push_back({{box.Mins(), box.Maxs()}, nullptr, -1, nullptr, first, 1});
   }
-  for (const NearPiece& piece : cache.pieces) {
-    if (!Intersect(piece.box, bounds)) continue;
-    nearby_.push_back({{piece.box.Mins(), piece.box.Maxs()}, nullptr, -1, static_cast<int>(nearShapes_.size()), 1});
-    NearShape& s = nearShapes_.emplace_back(piece.shape);
-    s.layerBit = 1u << std::clamp(*piece.layer, 0, 31);
-  }
+  for (const NearPiece& piece : cache.pieces)
+    if (Intersect(piece.box, bounds) && piece.shape.Allowed(mask, cache.hitTriggers))
+      nearby_.push_back({{piece.box.Mins(), piece.box.Maxs()}, nullptr, -1, &piece.shape, 0, 1});
 }
 
 bool PhysicsWorld::MakeNearShape(int slot, const btTransform& pose, NearShape& s) const {
@@ -357,7 +427,7 @@ bool PhysicsWorld::MakeNearShape(int slot, const btTransform& pose, NearShape& s
   s.slot = slot;
   s.shape = r.shape;
   s.trigger = r.built.isTrigger;
-  s.layerBit = 1u << std::clamp(r.c->gameObject().layer, 0, 31);
+  s.layer = &r.c->gameObject().layer;
   if (r.shape == Shape::Box) {
     // getHalfExtentsWithMargin's sum, without its three virtual calls for the one margin.
     const auto& box = static_cast<const btBoxShape&>(*r.bt);
@@ -368,8 +438,11 @@ bool PhysicsWorld::MakeNearShape(int slot, const btTransform& pose, NearShape& s
   return true;
 }
 
-void PhysicsWorld::AddNearShape(int slot, const btTransform& pose) const {
-  if (!MakeNearShape(slot, pose, nearShapes_.emplace_back())) nearShapes_.pop_back();
+bool PhysicsWorld::AddNearShape(int slot, const btTransform& pose, bool hitTriggers, std::uint32_t mask) const {
+  NearShape& s = nearShapes_.emplace_back();
+  if (MakeNearShape(slot, pose, s) && s.Allowed(mask, hitTriggers)) return true;
+  nearShapes_.pop_back();
+  return false;
 }
 
 void PhysicsWorld::TakeParts(Nearby& near) const {
@@ -379,7 +452,8 @@ void PhysicsWorld::TakeParts(Nearby& near) const {
   if (posedParts_.size() <= slot) posedParts_.resize(bodies_.size());  // moves keep each posing's storage
   PosedParts& posed = posedParts_[slot];
   // Posed again only when the body moved or anything was rebuilt: the feelers of every car
-  // that passes it in one step share one posing.
+  // that passes it in one step share one posing. The parts stay where they are kept (a body
+  // is posed at most once in a gather, so nothing moves them until the next).
   if (posed.revision == staticRevision_ && std::memcmp(&posed.at, &t, sizeof t) != 0) {
     // Only moved: nothing was rebuilt since (every rebuild, removal or change of a part
     // renews the revision), so each part keeps its shape and takes its new pose.
@@ -389,77 +463,17 @@ void PhysicsWorld::TakeParts(Nearby& near) const {
     posed.revision = staticRevision_;
     posed.at = t;
     posed.shapes.clear();
-    posed.layers.clear();
     const BodyRec& b = bodies_[slot];
     if (b.rb)
       for (int s : b.children) {
-        const ColliderRec& r = colliders_[static_cast<std::size_t>(s)];
         NearShape shape;
-        if (!MakeNearShape(s, t * r.local, shape)) continue;
-        posed.shapes.push_back(shape);
-        posed.layers.push_back(&r.c->gameObject().layer);
+        if (MakeNearShape(s, t * colliders_[static_cast<std::size_t>(s)].local, shape)) posed.shapes.push_back(shape);
       }
   }
-  // Read in place for the rest of this gather (a body is met once in a gather, so nothing
-  // poses it again meanwhile), each part's layer taken afresh.
-  for (std::size_t i = 0; i < posed.shapes.size(); ++i)
-    posed.shapes[i].layerBit = 1u << std::clamp(*posed.layers[i], 0, 31);
-  near.parts = posed.shapes.data();
-  near.first = 0;
+  near.shapes = posed.shapes.data();
   near.count = static_cast<int>(posed.shapes.size());
 }
 
-namespace {
-
-// Slabs in the box's frame; a ray that starts inside (or on) the box hits nothing, which the
-// slabs would find too: no face lies ahead of its start.
-bool RayBox(const btVector3& h, const btTransform& t, const btVector3& from, const btVector3& to, float& fraction,
-            btVector3& normal) {
-  const btVector3 o = t.invXform(from);
-  if (std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z()) return false;
-  const btVector3 d = t.invXform(to) - o;
-  float enter = 0, leave = 1;
-  int axis = -1;
-  float sign = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) < 1e-12f) {
-      if (o[i] < -h[i] || o[i] > h[i]) return false;
-      continue;
-    }
-    float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
-    float s = -1;
-    if (t0 > t1) std::swap(t0, t1), s = 1;
-    if (t0 > enter) enter = t0, axis = i, sign = s;
-    leave = std::min(leave, t1);
-    if (enter > leave) return false;
-  }
-  if (axis < 0) return false;  // started inside
-  btVector3 n(0, 0, 0);
-  n[axis] = sign;
-  fraction = enter;
-  normal = t.getBasis() * n;
-  return true;
-}
-
-// A ray that starts inside hits nothing.
-bool RaySphere(float radius, const btVector3& centre, const btVector3& from, const btVector3& to, float& fraction,
-               btVector3& normal) {
-  const btVector3 o = from - centre;
-  const btVector3 d = to - from;
-  const float a = d.length2();
-  const float b = o.dot(d);
-  const float c = o.length2() - radius * radius;
-  if (c <= 0 || a <= 0) return false;
-  const float disc = b * b - a * c;
-  if (disc < 0) return false;
-  const float f = (-b - std::sqrt(disc)) / a;
-  if (f < 0 || f > 1) return false;
-  fraction = f;
-  normal = (o + d * f).normalized();
-  return true;
-}
-
-}  // namespace
 
 bool PhysicsWorld::RayNear(const NearShape& shape, const btVector3& from, const btVector3& to, float& fraction,
                            btVector3& normal) const {
@@ -536,24 +550,8 @@ int PhysicsWorld::RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> h
   }
   nearby_.clear();
   const bool hitTriggers = HitsTriggers(triggers);
-  if (any) GatherNear(min, max, hitTriggers, owner);
-  // What the mask refuses is refused for every ray: drop it once.
-  std::size_t kept = 0, keptShapes = 0;
-  for (Nearby& near : nearby_) {
-    if (near.unposed) {  // a body: its parts are judged when a ray meets it
-      nearby_[kept++] = near;
-      continue;
-    }
-    const int first = static_cast<int>(keptShapes);
-    for (int i = near.first; i < near.first + near.count; ++i)
-      if (nearShapes_[static_cast<std::size_t>(i)].Allowed(mask, hitTriggers))
-        nearShapes_[keptShapes++] = nearShapes_[static_cast<std::size_t>(i)];
-    near.first = first;
-    near.count = static_cast<int>(keptShapes) - first;
-    if (near.count > 0) nearby_[kept++] = near;
-  }
-  nearby_.resize(kept);
-  nearShapes_.resize(keptShapes);
+  // What the mask refuses is refused for every ray: the gather leaves it out.
+  if (any) GatherNear(min, max, hitTriggers, owner, mask);
   // The rays by fans: each gathered box once for all the rays of a fan.
   std::uint32_t masks[RayFan::kLanes];
   std::fill(std::begin(masks), std::end(masks), mask);

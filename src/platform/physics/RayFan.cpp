@@ -4,12 +4,14 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace vg {
 
 int RayFan::Add(const btVector3& from, const btVector3& to) {
   const RaySlab slab(from, to);
   const int i = count_++;
+  if (i > 0 && std::memcmp(&from_[0], &from, sizeof(float) * 3) != 0) oneOrigin_ = false;
   x_[i] = from.x(), y_[i] = from.y(), z_[i] = from.z();
   ix_[i] = slab.inverse.x(), iy_[i] = slab.inverse.y(), iz_[i] = slab.inverse.z();
   if (!std::isfinite(ix_[i]) || !std::isfinite(iy_[i]) || !std::isfinite(iz_[i])) infinite_ |= 1u << i;

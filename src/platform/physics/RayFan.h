@@ -34,8 +34,10 @@ class RayFan {
  public:
   static constexpr int kLanes = 8;
 
-  void Clear() { count_ = 0, infinite_ = 0; }
+  void Clear() { count_ = 0, infinite_ = 0, oneOrigin_ = true; }
   int size() const { return count_; }
+  // Whether every ray starts at the same point (a car's feelers), bit for bit.
+  bool oneOrigin() const { return oneOrigin_; }
   // Takes the next lane (at most kLanes) for the ray from `from` to `to`; returns it.
   int Add(const btVector3& from, const btVector3& to);
   // Bit i set: ray i meets the box {min, max}, as RaySlab::Meets says.
@@ -52,6 +54,7 @@ class RayFan {
   btVector3 from_[kLanes], to_[kLanes];
   int count_ = 0;
   std::uint32_t infinite_ = 0;  // lanes whose inverse direction has an infinite component
+  bool oneOrigin_ = true;
 };
 
 }  // namespace vg

@@ -6,12 +6,9 @@
 namespace vg {
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
-  if (!grounded_ || !isActiveAndEnabled()) {
-    hit = WheelHit{};
-    return false;
-  }
-  hit = hit_;
-  return true;
+  const WheelHit* ground = groundHit();
+  hit = ground ? *ground : WheelHit{};
+  return ground != nullptr;
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {

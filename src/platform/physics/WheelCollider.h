@@ -38,6 +38,8 @@ class WheelCollider : public Collider {
   float sprungMass() const { return sprungMass_; }
   // False and all zeros while airborne.
   bool GetGroundHit(WheelHit& hit) const;
+  // The same contact without a copy: null while airborne. Valid until the next step.
+  const WheelHit* groundHit() const { return grounded_ && isActiveAndEnabled() ? &hit_ : nullptr; }
   // Where the wheel's model goes: centre after suspension travel, rotation with steer and spin.
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
   // Stops the wheel turning: a car put down at rest must not roll off on its old spin.

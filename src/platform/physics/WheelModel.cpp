@@ -268,22 +268,21 @@ struct CurveLanes {
 [[gnu::always_inline]] inline void SolvePass(std::span<const WheelModel::Input> in, std::span<WheelModel::Output> out) {
   constexpr int kLanes = WheelModel::kLanes;
   // Spare lanes repeat the first wheel, so they compute nothing the real ones do not.
-  const auto input = [&](int k) -> const WheelModel::Input& {
-    return in[static_cast<std::size_t>(k) < in.size() ? static_cast<std::size_t>(k) : 0];
-  };
+  std::array<const WheelModel::Input*, kLanes> input;
+  for (std::size_t k = 0; k < input.size(); ++k) input[k] = &in[k < in.size() ? k : 0];
   // Each input field, one lane per wheel.
   const auto gather = [&](float WheelModel::Input::*field) {
     Lanes l{};
-    for (int k = 0; k < kLanes; ++k) l[k] = input(k).*field;
+    for (int k = 0; k < kLanes; ++k) l[k] = input[k]->*field;
     return l;
   };
   const auto gatherCurve = [&](WheelFrictionCurve WheelModel::Input::*curve, float WheelFrictionCurve::*field) {
     Lanes l{};
-    for (int k = 0; k < kLanes; ++k) l[k] = (input(k).*curve).*field;
+    for (int k = 0; k < kLanes; ++k) l[k] = input[k]->*curve.*field;
     return l;
   };
   Mask fixedSteps{};
-  for (int k = 0; k < kLanes; ++k) fixedSteps[k] = input(k).substeps;
+  for (int k = 0; k < kLanes; ++k) fixedSteps[k] = input[k]->substeps;
   Lanes vx = gather(&WheelModel::Input::vx), vy = gather(&WheelModel::Input::vy);
   Lanes omega = gather(&WheelModel::Input::omega);
   const Lanes ax = gather(&WheelModel::Input::ax), ay = gather(&WheelModel::Input::ay);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <string>
 
@@ -174,9 +175,9 @@ void WheelStep::Prepare(const PhysicsWorld::WheeledBody& b, WheelCollider& w, co
   }
   // A curve the model cannot use is replaced by the default one: a bad value must not turn
   // the body's pose into NaN. Unchanged curves are not checked again.
-  if (!(w.forwardFriction == w.checkedForward_))
+  if (std::memcmp(&w.forwardFriction, &w.checkedForward_, sizeof(WheelFrictionCurve)) != 0)
     CheckCurve(w, w.forwardFriction, w.checkedForward_, WheelFrictionCurve::Forward(), "forward");
-  if (!(w.sidewaysFriction == w.checkedSideways_))
+  if (std::memcmp(&w.sidewaysFriction, &w.checkedSideways_, sizeof(WheelFrictionCurve)) != 0)
     CheckCurve(w, w.sidewaysFriction, w.checkedSideways_, WheelFrictionCurve::Sideways(), "sideways");
   const float radius = RadiusOf(w);
   const float travel = TravelOf(w);

@@ -47,19 +47,19 @@ float SteerHelp(VehicleSettings::BehaviorType b) {
 // (`direction` +1 spinning, -1 locking) gets less than its tyre now gives, so it comes back
 // to the grip. Zero in the air.
 float GripTorque(const WheelCollider& w, float direction) {
-  WheelHit hit;
-  if (!w.GetGroundHit(hit)) return 0.0f;
+  const WheelHit* hit = w.groundHit();
+  if (!hit) return 0.0f;
   const WheelFrictionCurve& c = w.forwardFriction;
-  const float slip = hit.forwardSlip * direction;
-  if (slip > c.extremumSlip) return kRecover * c.Evaluate(slip) * hit.force * w.radius;
-  return kGripUse * c.extremumValue * c.stiffness * hit.force * w.radius;
+  const float slip = hit->forwardSlip * direction;
+  if (slip > c.extremumSlip) return kRecover * c.Evaluate(slip) * hit->force * w.radius;
+  return kGripUse * c.extremumValue * c.stiffness * hit->force * w.radius;
 }
 
 // Suspension travel: 0 compressed, 1 fully extended or airborne.
 float Travel(const WheelCollider& w) {
-  WheelHit hit;
-  if (!w.GetGroundHit(hit)) return 1.0f;
-  const Vector3 local = w.gameObject().InverseTransformPoint(hit.point);
+  const WheelHit* hit = w.groundHit();
+  if (!hit) return 1.0f;
+  const Vector3 local = w.gameObject().InverseTransformPoint(hit->point);
   return std::clamp((-local.y - w.radius) / std::max(w.suspensionDistance, 0.01f), 0.0f, 1.0f);
 }
 

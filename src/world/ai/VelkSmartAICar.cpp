@@ -283,18 +283,15 @@ void VelkSmartAICar::Stuck(const AiSenses& senses) {
 
 void VelkSmartAICar::AntiRoll(WheelCollider* left, WheelCollider* right) {
   if (!left || !right) return;
-  WheelHit hit;
-  auto travel = [&hit](WheelCollider& w, bool grounded) {
-    if (!grounded || w.suspensionDistance <= 0) return 1.0f;
-    return (-w.gameObject().InverseTransformPoint(hit.point).y - w.radius) / w.suspensionDistance;
+  const WheelHit* hitL = left->groundHit();
+  const WheelHit* hitR = right->groundHit();
+  const auto travel = [](WheelCollider& w, const WheelHit* hit) {
+    if (!hit || w.suspensionDistance <= 0) return 1.0f;
+    return (-w.gameObject().InverseTransformPoint(hit->point).y - w.radius) / w.suspensionDistance;
   };
-  const bool groundedL = left->GetGroundHit(hit);
-  const float travelL = travel(*left, groundedL);
-  const bool groundedR = right->GetGroundHit(hit);
-  const float travelR = travel(*right, groundedR);
-  const float force = (travelL - travelR) * antiRoll;
-  if (groundedL) rigid->AddForceAtPosition(left->gameObject().up() * -force, left->gameObject().position());
-  if (groundedR) rigid->AddForceAtPosition(right->gameObject().up() * force, right->gameObject().position());
+  const float force = (travel(*left, hitL) - travel(*right, hitR)) * antiRoll;
+  if (hitL) rigid->AddForceAtPosition(left->gameObject().up() * -force, left->gameObject().position());
+  if (hitR) rigid->AddForceAtPosition(right->gameObject().up() * force, right->gameObject().position());
 }
 
 void VelkSmartAICar::Update() {

@@ -1,8 +1,9 @@
 // The world's own algorithms for finding pairs and for pairs with compounds must simulate
 // exactly as Bullet's do: bodies of every kind sliding over a floor of merged pieces and into
 // each other, one lying across more pieces and one with more parts than a pair holds without
-// allocating, a car on its wheels with trigger parts, and pieces leaving and coming back
-// while bodies rest on them. Same hash at every step, same events.
+// allocating, two with parts meeting head-on, a car on its wheels with trigger parts, and
+// pieces leaving and coming back while bodies rest on them. Same hash at every step, same
+// events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,8 +34,8 @@ Rigidbody& Body(PhysicsScene& s, const char* name, Vector3 at, float mass, Vecto
   return rb;
 }
 
-void Part(PhysicsScene& s, Rigidbody& body, Vector3 at, Vector3 size) {
-  GameObject& o = s.engine.CreateObject("Part", &body.gameObject());
+void Part(PhysicsScene& s, Rigidbody& body, Vector3 at, Vector3 size, const char* name = "Part") {
+  GameObject& o = s.engine.CreateObject(name, &body.gameObject());
   o.SetLocalPosition(at);
   o.AddComponent<BoxCollider>().size = size;
 }
@@ -60,11 +61,18 @@ Outcome Drive(bool lean) {
   // A rack of ten parts, more than a pair holds without allocating.
   Rigidbody& rack = Body(s, "Rack", {14, 1.5f, 2}, 30, {-2, 0, 0.5f});
   for (int i = 0; i < 10; ++i) Part(s, rack, {-1.35f + 0.3f * static_cast<float>(i), 0.05f * static_cast<float>(i % 3), 0}, {0.25f, 0.4f, 1});
+  // Two bodies of two parts each, driven into each other across the gate.
+  Rigidbody& left = Body(s, "Left", {5, 1.2f, 8.5f}, 15, {4, 0, 0});
+  Part(s, left, {-0.3f, 0, 0}, {0.6f, 0.5f, 0.8f}, "LeftShell");
+  Part(s, left, {0.35f, 0.1f, 0}, {0.5f, 0.3f, 0.6f}, "LeftShell");
+  Rigidbody& right = Body(s, "Right", {15, 1.2f, 8.5f}, 15, {-4, 0, 0});
+  Part(s, right, {0.3f, 0, 0}, {0.6f, 0.5f, 0.8f}, "RightShell");
+  Part(s, right, {-0.35f, 0.1f, 0}, {0.5f, 0.3f, 0.6f}, "RightShell");
   Rigidbody& crate = s.DynamicBox("Crate", {16, 1.5f, 9}, {0.8f, 0.8f, 0.8f}, 5);
   crate.SetVelocity({-4, 0, -2});
   Rigidbody& ball = s.DynamicSphere("Ball", {0, 2, 8}, 0.45f, 3);
   ball.SetVelocity({5, 0, -1});
-  for (Rigidbody* rb : {&plank, &parts, &rack, &crate, &ball}) rb->gameObject().AddComponent<PhysicsProbe>().sink = &run.heard;
+  for (Rigidbody* rb : {&plank, &parts, &rack, &left, &right, &crate, &ball}) rb->gameObject().AddComponent<PhysicsProbe>().sink = &run.heard;
 
   // A car driving over the floor, with a trigger box and trigger spheres at its wheels.
   Rigidbody& car = Body(s, "Car", {2, 1.1f, 3}, 800, {0, 0, 0});
@@ -111,7 +119,7 @@ TEST(LeanPairs, SimulateExactlyAsBulletsOwn) {
   // The run did what it claims: the plank lay on the tiles, then fell through the gap.
   EXPECT_NEAR(lean.plankY, 0.3f, 0.05f);
   EXPECT_LT(lean.fallerY, -2);
-  for (const char* e : {"hit Tile0_0", "hit Tile5_3", "enter Gate", "enter Feel"})
+  for (const char* e : {"hit Tile0_0", "hit Tile5_3", "enter Gate", "enter Feel", "hit RightShell"})
     EXPECT_NE(std::find(lean.heard.begin(), lean.heard.end(), e), lean.heard.end()) << e;
 }
 
