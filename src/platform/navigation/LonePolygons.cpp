@@ -18,8 +18,9 @@ namespace {
 // edge; across a tile seam its two copies differ by float rounding).
 constexpr double kTouch = 1e-4;
 // A point this far outside an outline (seen from above) is outside it for Detour's own
-// float test too; nearer, it may count as over the polygon.
-constexpr double kOutside = 1e-3;
+// float test too, with a share of its coordinates for their rounding; nearer, it may count
+// as over the polygon.
+double OutsideSlack(Vector3 p) { return 1e-3 + 4e-6 * (std::fabs(double{p.x}) + std::fabs(double{p.z})); }
 // How much farther than the polygon asked about a rival must be, past float rounding.
 constexpr double kRivalMargin = 0.01;
 
@@ -228,6 +229,7 @@ bool LonePolygons::Unrivalled(const dtNavMesh& mesh, std::uint32_t ref, Vector3 
   const double off = std::sqrt(offX * offX + offZ * offZ), offY = Outside(p.y, entry.minY, entry.maxY);
   if (!(need <= across_ - off && need <= upDown_ - offY - climb_)) return false;
   const Span span = entry.rivals;
+  const double slack = OutsideSlack(p);
   // A rival's measure is at least what its bounds allow: the straight distance to them, or,
   // where the point may lie over it, the height past a climb; then the same for its outline.
   const auto overBound = [this](double up) {
@@ -239,13 +241,13 @@ bool LonePolygons::Unrivalled(const dtNavMesh& mesh, std::uint32_t ref, Vector3 
     const double up = Outside(p.y, r.minY, r.maxY);
     const double dx = Outside(p.x, r.minX, r.maxX), dz = Outside(p.z, r.minZ, r.maxZ);
     const double boxed = dx * dx + dz * dz + up * up;
-    if (r.link ? boxed >= need2 : (dx > kOutside || dz > kOutside ? boxed : overBound(up)) >= need2) continue;
+    if (r.link ? boxed >= need2 : (dx > slack || dz > slack ? boxed : overBound(up)) >= need2) continue;
     if (r.link) return false;
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     mesh.getTileAndPolyByRefUnsafe(r.ref, &tile, &poly);
     const double out = OutlineDistance(*tile, *poly, p);
-    if ((out > kOutside ? out * out + up * up : overBound(up)) < need2) return false;
+    if ((out > slack ? out * out + up * up : overBound(up)) < need2) return false;
   }
   return true;
 }

@@ -484,7 +484,8 @@ bool NavMesh::Portal(NavCorridor& corridor, std::size_t i) const {
 
 // Detour's funnel (its straight path without crossings), step for step and in the same
 // float operations, so the corners are the same to the bit; only the portals and the goal's
-// clamp come from the corridor instead of being looked up again each step.
+// clamp come from the corridor instead of being looked up again each step. Of two tests
+// joined by "or" (both pure) the one that most often decides comes first.
 PathStatus NavMesh::CorridorCorners(const float (&start)[3], bool startOver, NavCorridor& corridor, std::size_t first,
                                     std::vector<Vector3>& corners, std::size_t maxCorners) const {
   dtNavMeshQuery& q = *parts_->query;
@@ -566,7 +567,7 @@ PathStatus NavMesh::CorridorCorners(const float (&start)[3], bool startOver, Nav
       }
       const bool nextIsEnd = i + 1 >= pathSize;
       if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
-        if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
+        if (dtTriArea2D(apex, portalLeft, right) > 0.0f || dtVequal(apex, portalRight)) {
           dtVcopy(portalRight, right);
           rightIsEnd = nextIsEnd;
           rightIndex = i;
@@ -582,7 +583,7 @@ PathStatus NavMesh::CorridorCorners(const float (&start)[3], bool startOver, Nav
         }
       }
       if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
-        if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
+        if (dtTriArea2D(apex, portalRight, left) < 0.0f || dtVequal(apex, portalLeft)) {
           dtVcopy(portalLeft, left);
           leftIsEnd = nextIsEnd;
           leftIndex = i;

@@ -277,9 +277,13 @@ void PhysicsWorld::ClosestNear(const RayFan& fan, const std::uint32_t (&masks)[R
         }
         continue;
       }
+      const bool box = shape->shape == Shape::Box;
       for (std::uint32_t m = lanes; m; m &= m - 1) {
         const int i = std::countr_zero(m);
-        if (shape->InMask(masks[i]) && RayNear(*shape, fan.from(i), fan.to(i), f, n)) keep(i);
+        if (!shape->InMask(masks[i])) continue;
+        if (box ? RayBox(shape->extent, shape->pose, fan.from(i), fan.to(i), f, n)
+                : RayNear(*shape, fan.from(i), fan.to(i), f, n))
+          keep(i);
       }
     }
   }
