@@ -158,6 +158,9 @@ class Engine {
   std::size_t liveComponentCount() const { return lifecycle_.liveCount(); }
   std::size_t routineCount() const { return scheduler_.liveCount(); }
   std::size_t pendingInvokeCount() const { return scheduler_.pendingInvokeCount(); }
+  // Changes whenever an object is given another parent, so modules that keep what they saw
+  // of the hierarchy can tell when to look again.
+  std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
 
  private:
   friend class Component;
@@ -193,6 +196,7 @@ class Engine {
   std::shared_ptr<LinkOpener> linkOpener_;
   std::vector<std::string> openedUrls_;
   bool quitRequested_ = false;
+  std::uint64_t hierarchyRevision_ = 0;
   std::string activeScene_;
 
   // The parts, in dependency order: each is built after what it uses and destroyed before it.

@@ -46,6 +46,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   const Vector3 worldScale = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
+  ++engine_->hierarchyRevision_;
   if (parent_) parent_->children_.push_back(this);
   MarkWorldDirty();
   if (worldPositionStays) {

@@ -173,7 +173,10 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
   const Layers& layers = engine_.layers();
   for (int i = 0; i < 32; ++i) layerRows_[static_cast<std::size_t>(i)] = layers.CollisionMask(i);
   if (structureDirty_) Restructure();
-  // Parts of moving bodies whose fields changed, or that were re-parented.
+  // Parts of moving bodies whose fields changed, or that were re-parented (a wheel has no
+  // fields to compare: its parent is looked at only after some object changed parent).
+  const bool reparented = engine_.hierarchyRevision() != parentsSeen_;
+  parentsSeen_ = engine_.hierarchyRevision();
   for (int slot : liveBodies_) {
     BodyRec& b = bodies_[slot];
     const auto check = [&](int s) {
@@ -182,6 +185,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     };
     for (int s : b.children) check(s);
     for (int s : b.followers) check(s);
+    if (!reparented) continue;
     for (int s : b.wheels) {
       ColliderRec& r = colliders_[s];
       if (r.c && r.c->gameObject().parent() != r.parentSeen) MarkDirty(*r.c);

@@ -510,6 +510,7 @@ class PhysicsWorld {
   std::vector<PhysicsStepHook*> hooks_;
   std::unique_ptr<WheelStep> wheels_;
   bool dispatching_ = false;
+  std::uint64_t parentsSeen_ = ~0ull;  // the engine's hierarchy revision at the last look at wheels' parents
   bool ridersPossible_ = true;  // whether the last UpdateRiders found a loose body or a rider
   float lastDt_ = 0.02f;
   std::int64_t steps_ = 0;
