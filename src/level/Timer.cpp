@@ -26,10 +26,9 @@ Timer::Clock Timer::ClockOf(float seconds) {
   return {static_cast<long>(std::trunc(seconds / 60.0f)), static_cast<long>(std::trunc(std::fmod(seconds, 60.0f)))};
 }
 
-std::string Timer::ClockText(float seconds) {
-  const Clock c = ClockOf(seconds);
-  return TwoDigits(c.minutes) + " : " + TwoDigits(c.seconds);
-}
+std::string Timer::TextOf(Clock c) { return TwoDigits(c.minutes) + " : " + TwoDigits(c.seconds); }
+
+std::string Timer::ClockText(float seconds) { return TextOf(ClockOf(seconds)); }
 
 void Timer::Awake() { Instance = this; }
 
@@ -43,7 +42,7 @@ void Timer::Show() {
   if (!label) return;
   const Clock c = ClockOf(tempTime);
   if (shownOn_.get() == label && c == shown_) return;
-  label->text = TwoDigits(c.minutes) + " : " + TwoDigits(c.seconds);
+  label->text = TextOf(c);
   shownOn_ = label;
   shown_ = c;
 }

@@ -40,6 +40,7 @@ class Timer : public Component {
     bool operator==(const Clock&) const = default;
   };
   static Clock ClockOf(float seconds);
+  static std::string TextOf(Clock c);
   const Level* CurrentLevel() const;
   void Show();
 

@@ -148,9 +148,7 @@ void Lifecycle::Run(Hook hook) {
 }
 
 void Lifecycle::SendTrigger(TriggerPhase phase, GameObject& receiver, Collider& other) {
-  const std::uint8_t hook = phase == TriggerPhase::Enter  ? HookBits::kTriggerEnter
-                            : phase == TriggerPhase::Stay ? HookBits::kTriggerStay
-                                                          : HookBits::kTriggerExit;
+  const std::uint8_t hook = HookOf(phase);
   if (!receiver.MayHear(hook) || !receiver.IsAlive() || !receiver.activeInHierarchy()) return;
   for (std::size_t i = 0; i < receiver.components_.size(); ++i) {
     Component& c = *receiver.components_[i];

@@ -19,6 +19,12 @@ class GameObject;
 class Scheduler;
 
 enum class TriggerPhase { Enter, Stay, Exit };
+// The hook bit of the component operation a trigger phase calls.
+constexpr std::uint8_t HookOf(TriggerPhase phase) {
+  return phase == TriggerPhase::Enter  ? HookBits::kTriggerEnter
+         : phase == TriggerPhase::Stay ? HookBits::kTriggerStay
+                                       : HookBits::kTriggerExit;
+}
 enum class Hook { FixedUpdate, Update, LateUpdate };
 
 class Lifecycle {

@@ -113,9 +113,7 @@ void PhysicsWorld::SendTriggerBoth(EventKind kind, const Pair& p) {
   const TriggerPhase phase = kind == EventKind::TriggerEnter  ? TriggerPhase::Enter
                              : kind == EventKind::TriggerStay ? TriggerPhase::Stay
                                                               : TriggerPhase::Exit;
-  const std::uint8_t hook = kind == EventKind::TriggerEnter  ? HookBits::kTriggerEnter
-                            : kind == EventKind::TriggerStay ? HookBits::kTriggerStay
-                                                             : HookBits::kTriggerExit;
+  const std::uint8_t hook = HookOf(phase);
   // Records stay in place while callbacks add colliders (a deque), so each is looked up once.
   ColliderRec& ra = colliders_[static_cast<std::size_t>(p.a)];
   ColliderRec& rb = colliders_[static_cast<std::size_t>(p.b)];

@@ -101,26 +101,6 @@ TEST(PhysicsQuery, SphereCastHitsWhatARayMisses) {
 
 TEST(PhysicsQuery, MeshTrackIsHitAndCarriesBodies) {
   PhysicsScene s;
-  GameObject& cart = s.engine.CreateObject("Cart");
-  cart.SetPosition({-7, 0, -5});
-  cart.SetRotation(Quaternion::AngleAxis(30, Vector3::up()) * Quaternion::AngleAxis(10, Vector3::right()));
-  cart.AddComponent<Rigidbody>().isKinematic = true;
-  GameObject& deck = s.engine.CreateObject("Deck", &cart);
-  deck.SetLocalPosition({0, 0, 1});
-  deck.SetLocalRotation(Quaternion::AngleAxis(20, Vector3::up()));
-  deck.AddComponent<BoxCollider>().size = {2, 1, 3};
-  GameObject& dome = s.engine.CreateObject("Dome", &cart);
-  dome.SetLocalPosition({1.5f, 0, -1});
-  dome.AddComponent<SphereCollider>().radius = 0.8f;
-  GameObject& pole = s.engine.CreateObject("Pole", &cart);
-  pole.SetLocalPosition({-1.5f, 0, -1.5f});
-  pole.AddComponent<CapsuleCollider>().radius = 0.4f;
-  GameObject& flag = s.engine.CreateObject("Flag", &cart);
-  flag.SetLocalPosition({0, 0, -2.5f});
-  BoxCollider& flagBox = flag.AddComponent<BoxCollider>();
-  flagBox.isTrigger = true;
-  flagBox.size = {1, 1, 1};
-  flag.layer = 8;
   GameObject& track = s.engine.CreateObject("Track");
   track.AddComponent<MeshCollider>().sharedMesh =
       std::make_shared<PhysicsMesh>(PhysicsMesh::Box({20, 1, 20}, {0, -0.5f, 0}));

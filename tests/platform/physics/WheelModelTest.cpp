@@ -16,6 +16,15 @@
 namespace vg {
 namespace {
 
+// A quarter of a 1,200 kg car on a 20 kg wheel of 0.35 m.
+WheelModel::Input QuarterWheel() {
+  WheelModel::Input in;
+  in.radius = 0.35f;
+  in.inertia = 0.5f * 20 * 0.35f * 0.35f;
+  in.quarterMass = 300;
+  return in;
+}
+
 TEST(WheelModel, SlipAngleMatchesAtanToFloatPrecision) {
   // Both folds of the argument (below tan π/8, up to tan 3π/8, beyond) and both signs.
   float worst = 0;
@@ -32,11 +41,7 @@ TEST(WheelModel, SlipAngleMatchesAtanToFloatPrecision) {
 }
 
 TEST(WheelModel, SubstepsOnlyWhereTheTyreNeedsThem) {
-  // A quarter of a 1,200 kg car on a 20 kg wheel of 0.35 m.
-  WheelModel::Input base;
-  base.radius = 0.35f;
-  base.inertia = 0.5f * 20 * 0.35f * 0.35f;
-  base.quarterMass = 300;
+  WheelModel::Input base = QuarterWheel();
   base.load = 2950;
   base.forward = WheelFrictionCurve::Forward();
   base.sideways = WheelFrictionCurve::Sideways();
@@ -103,10 +108,7 @@ TEST(WheelModel, DrivesAsTenSubstepsDo) {
     for (float slipAngle : {0.0f, 0.02f, 0.08f})
       for (float torque : {-1500.0f, 0.0f, 300.0f, 1500.0f})
         for (float load : {1500.0f, 2950.0f, 9000.0f}) {
-          WheelModel::Input in;
-          in.radius = 0.35f;
-          in.inertia = 0.5f * 20 * 0.35f * 0.35f;
-          in.quarterMass = 300;
+          WheelModel::Input in = QuarterWheel();
           in.forward = WheelFrictionCurve::Forward();
           in.sideways = WheelFrictionCurve::Sideways();
           in.load = load;
@@ -147,10 +149,7 @@ std::string Differs(const WheelModel::Output& a, const WheelModel::Output& b) {
 }
 
 TEST(WheelModel, WheelsInLanesSolveAsEachAlone) {
-  WheelModel::Input base;
-  base.radius = 0.35f;
-  base.inertia = 0.5f * 20 * 0.35f * 0.35f;
-  base.quarterMass = 300;
+  WheelModel::Input base = QuarterWheel();
   base.load = 2950;
   struct Case {
     const char* name;
